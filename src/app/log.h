@@ -1,0 +1,14 @@
+// The game's log: one plain-text file, every message flushed at once.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+// Creates or truncates the log file; none (nullptr) when it cannot be created.
+FILE *open_log(const char *path);
+
+// Writes a printf-style message. With `error` non-zero the prefix
+// "\nERROR:  " comes first. A null log drops the message.
+void write_to_log(FILE *log, uint8_t error, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+void close_log(FILE *log);

@@ -1,0 +1,50 @@
+// The one global record of settings and process-wide state, and the
+// configuration file that settings move to and from.
+#pragma once
+#include <allegro.h>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+
+#include "input/controls.h"
+
+struct game_manager {
+    // Settings (the part the option pages copy and edit).
+    uint8_t vsync;
+    uint8_t draw_always;
+    uint8_t show_fps;
+    uint8_t fullscreen;
+    uint16_t screen_width;
+    uint16_t screen_height;
+    uint8_t balk;
+    uint16_t balk_x;
+    uint16_t balk_y;
+    uint16_t fps;
+    // The graphics mode to fall back to.
+    uint8_t cur_fullscreen;
+    uint16_t cur_width;
+    uint16_t cur_height;
+    // Counters shared with the tick interrupt.
+    std::atomic<int32_t> ticks;
+    std::atomic<uint16_t> tick_count;
+    std::atomic<uint16_t> fps_now;
+    std::atomic<uint16_t> frames;
+    std::atomic<float> fps_average;
+    // Cheats.
+    uint8_t ignore_time;
+    uint8_t invincibility;
+    DATAFILE *sprites;
+    DATAFILE *maps;
+    FILE *log;
+    controls keymap;
+};
+
+extern game_manager manager;
+
+// Reads every setting from `path` (defaults for what is missing), logs them,
+// and makes `path` Allegro's current configuration file.
+void load_config(const char *path, game_manager *m);
+
+// Puts a changed graphics mode into force and writes the settings back.
+// 1 when no graphics mode at all could be set, else 0.
+uint8_t apply_configs(const char *path, game_manager *m);

@@ -1,0 +1,79 @@
+// Baddies: record, kinds, statuses, construction, the tick and the freeze
+// timer. Movement lives in baddie_move, kicked cubes in baddie_slide.
+#pragma once
+#include <cstdint>
+
+struct map;
+struct entity;
+struct feature;
+struct goodie;
+struct player;
+
+enum baddie_kind : uint32_t {
+    BADDIE_CUBE = 0,
+    BADDIE_PUSHER = 1,
+    BADDIE_WANDERER = 2,
+    BADDIE_CHASER = 3,
+    BADDIE_SHORE_WALKER = 4,
+};
+
+enum baddie_status : uint32_t {
+    BADDIE_STANDING = 0,
+    BADDIE_FROZEN = 1,
+    BADDIE_THAWING = 2,
+    BADDIE_SLIDING = 3,
+    BADDIE_SLIDING_THAWING = 4,
+    BADDIE_WALKING = 5,
+    BADDIE_DROWNING = 6,
+    BADDIE_SHATTERING = 7,
+    BADDIE_KNOCKED = 8,
+    BADDIE_SINKING = 9,
+    BADDIE_EMERGING = 10,
+    BADDIE_KICKING = 11,
+    BADDIE_GONE = 12,
+};
+
+struct baddie {
+    struct entity *entity;
+    uint32_t kind;
+    uint32_t status;
+    uint16_t freeze_time;
+    uint16_t freeze_count;
+    uint16_t knock_points;
+    uint16_t shatter_points;
+    struct feature *hive;
+    uint8_t combo;
+    uint8_t by_player;
+};
+
+baddie *construct_baddie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,
+                         uint32_t status, feature *hive, map *m);
+baddie *clone_baddie(baddie *b, map *m, uint8_t row, uint8_t col, feature *hive);
+void destruct_baddie(baddie *b);
+void set_baddie_status(baddie *b, uint32_t status, map *m);
+void do_baddie_logic(baddie *b, map *m, int16_t player_row, int16_t player_col);
+void do_baddie_square(baddie *b, map *m, int16_t player_row, int16_t player_col);
+void baddie_anim_done(baddie *b, map *m);
+
+// Movement and targeting (baddie_move).
+void do_baddie_square_stopped(baddie *b, map *m, int16_t player_row, int16_t player_col);
+void do_baddie_square_moving(baddie *b, map *m, int16_t player_row, int16_t player_col);
+void set_random_heading(baddie *b, uint8_t percent);
+void turn_back_baddie(baddie *b, map *m);
+void find_baddie_to_tile(baddie *b, map *m);
+void find_baddie_to_feature(baddie *b, map *m);
+void find_baddie_to_goodie(baddie *b, map *m);
+void find_baddie_to_baddie(baddie *b, map *m);
+void find_baddie_to_player(baddie *b, map *m);
+void do_baddie_to_tile(baddie *b, map *m, uint8_t row, uint8_t col);
+void do_baddie_to_player(baddie *b, map *m, player *p);
+bool baddie_baddie_coll(uint32_t kind, uint32_t status, uint32_t other_kind, uint32_t other_status);
+bool baddie_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, uint32_t feature_status);
+bool baddie_goodie_coll(uint32_t kind, uint32_t status, uint32_t goodie_kind, uint32_t goodie_status);
+bool baddie_player_coll(uint32_t kind, uint32_t status, uint32_t player_status);
+bool baddie_tile_coll(uint32_t kind, uint32_t status, map *m, uint8_t row, uint8_t col);
+
+// Contacts of walking, sliding and knocked baddies (baddie_slide).
+void do_baddie_to_baddie(baddie *b, map *m, baddie *other);
+void do_baddie_to_feature(baddie *b, map *m, feature *f);
+void do_baddie_to_goodie(baddie *b, map *m, goodie *g);

@@ -1,0 +1,34 @@
+// Goodies: red bags, bonus items and extra lives.
+#pragma once
+#include <cstdint>
+
+struct map;
+struct entity;
+struct player;
+
+enum goodie_kind : uint32_t { GOODIE_BAG = 0, GOODIE_BONUS = 1, GOODIE_EXTRA_LIFE = 2 };
+enum goodie_status : uint32_t { GOODIE_RESTING = 0, GOODIE_MOVING = 1, GOODIE_COLLECTED = 2 };
+
+struct goodie {
+    struct entity *entity;
+    uint32_t kind;
+    uint32_t status;
+    uint16_t point_value;
+};
+
+goodie *construct_goodie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,
+                         uint32_t status, map *m);
+goodie *clone_goodie(goodie *g, map *m, uint8_t row, uint8_t col);
+void destruct_goodie(goodie *g);
+void set_goodie_status(goodie *g, uint32_t status);
+void do_goodie_logic(goodie *g, map *m);
+void collect_goodie(goodie *g, player *p, map *m, uint8_t multiplier);
+void move_goodie(goodie *g, map *m, int8_t dx, int8_t dy);
+void find_goodie_to_player(goodie *g, map *m);
+void do_goodie_to_player(goodie *g, map *m, player *p);
+void goodie_anim_done(goodie *g);
+bool goodie_baddie_coll(uint32_t kind, uint32_t baddie_kind, uint32_t baddie_status);
+bool goodie_feature_coll(uint32_t kind, uint32_t feature_kind, uint32_t feature_status);
+bool goodie_goodie_coll(uint32_t kind, uint32_t other_kind, uint32_t other_status);
+bool goodie_player_coll(uint32_t kind, uint32_t player_status);
+bool goodie_tile_coll(uint32_t kind, int32_t tile_type);

@@ -1,0 +1,55 @@
+// The hero: his record, movement with balk forgiveness, statuses and contacts.
+#pragma once
+#include <cstdint>
+
+struct map;
+struct entity;
+struct baddie;
+struct feature;
+struct goodie;
+
+enum player_status : uint32_t {
+    PLAYER_STANDING = 0,
+    PLAYER_WALKING = 1,
+    PLAYER_BREATHING = 2,
+    PLAYER_KICKING = 3,
+    PLAYER_RAISING = 4,
+    PLAYER_DYING = 5,
+    PLAYER_CLEARED = 6,
+    PLAYER_FINISHED = 8,
+};
+
+struct player {
+    struct entity *entity;
+    uint32_t status;
+    uint8_t breaths;
+    uint8_t max_breaths;
+    uint8_t breath_speed;
+    uint8_t breath_range;
+    uint8_t kick_speed;
+    uint8_t lives;
+    uint32_t score;
+};
+
+player *construct_player(uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_t status, map *m);
+player *clone_player(player *p, map *m, uint8_t row, uint8_t col);
+void destruct_player(player *p);
+void set_player_status(player *p, uint32_t status, map *m);
+void do_player_logic(player *p, map *m);
+void move_player_up(player *p, map *m);
+void move_player_down(player *p, map *m);
+void move_player_left(player *p, map *m);
+void move_player_right(player *p, map *m);
+void find_player_to_tile(player *p, map *m);
+void find_player_to_feature(player *p, map *m);
+void find_player_to_baddie(player *p, map *m);
+void find_player_to_goodie(player *p, map *m);
+void do_player_to_tile(player *p, map *m, uint8_t row, uint8_t col);
+void do_player_to_feature(player *p, map *m, feature *f);
+void do_player_to_baddie(player *p, map *m, baddie *b);
+void do_player_to_goodie(player *p, map *m, goodie *g);
+bool player_tile_coll(uint32_t status, int32_t tile_type);
+bool player_feature_coll(uint32_t status, uint32_t feature_kind, uint32_t feature_status);
+bool player_baddie_coll(uint32_t status, uint32_t baddie_kind, uint32_t baddie_status);
+bool player_goodie_coll(uint32_t status, uint32_t goodie_kind, uint32_t goodie_status);
+void player_anim_done(player *p);

@@ -1,0 +1,34 @@
+// Ice-breath shots.
+#pragma once
+#include <cstdint>
+
+struct map;
+struct entity;
+struct baddie;
+struct feature;
+
+enum projectile_kind : uint32_t { PROJECTILE_BREATH = 0 };
+enum projectile_status : uint32_t { PROJECTILE_FLYING = 1, PROJECTILE_SPENT = 2 };
+
+struct projectile {
+    struct entity *entity;
+    uint32_t kind;
+    uint32_t status;
+    uint8_t range;
+    uint8_t *owner_breaths;
+};
+
+projectile *construct_projectile(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy, map *m);
+void destruct_projectile(projectile *p);
+void do_projectile_logic(projectile *p, map *m, int16_t player_row, int16_t player_col);
+void do_projectile_square_logic(projectile *p, map *m, int16_t player_row, int16_t player_col);
+void find_projectile_to_tile(projectile *p, map *m);
+void find_projectile_to_feature(projectile *p, map *m);
+void find_projectile_to_baddie(projectile *p, map *m);
+void do_projectile_to_tile(projectile *p, map *m, uint8_t row, uint8_t col);
+void do_projectile_to_feature(projectile *p, map *m, feature *f);
+void do_projectile_to_baddie(projectile *p, map *m, baddie *b);
+bool projectile_tile_coll(uint32_t kind, uint32_t status, int32_t tile_type);
+bool projectile_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, uint32_t feature_status);
+bool projectile_baddie_coll(uint32_t kind, uint32_t status, uint32_t baddie_kind, uint32_t baddie_status);
+void projectile_anim_done(projectile *p);

@@ -1,0 +1,18 @@
+// The graphics mode, the off-screen bitmap and its copy to the screen.
+#pragma once
+#include <allegro.h>
+#include <cstdint>
+
+constexpr int OFFSCREEN_W = 320;
+constexpr int OFFSCREEN_H = 240;
+
+extern BITMAP *offscreen;
+extern FONT *font_ingame;
+FONT *menu_font();   // the menu font (private to the video module)
+
+uint8_t init_video(uint16_t width, uint16_t height);   // 0 on success
+uint8_t attempt_gfx_mode();                            // 1 when no mode could be set
+void draw_to_screen();
+void clear_offscreen(int colour);
+void take_screenshot();
+void uninit_video();

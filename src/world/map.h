@@ -1,0 +1,76 @@
+// One level while it is loaded or played: the tile grid, the actors, the
+// time, and the operations that build, copy, free and query it.
+#pragma once
+#include <allegro.h>
+#include <cstdint>
+
+#include "world/list.h"
+
+struct player;
+struct baddie;
+struct feature;
+struct goodie;
+struct projectile;
+
+enum tile_type : int32_t { TILE_WATER = 0, TILE_ICE = 1 };
+constexpr uint8_t NEW_ICE_GRAPHIC = 7;
+
+struct tile {
+    int32_t type;
+    int16_t x;
+    int16_t y;
+    uint8_t graphic;
+    BITMAP *sprite;
+    uint16_t anim_ticks;
+};
+
+struct map {
+    char *text_1;
+    char *text_2;
+    tile **tiles;          // tiles[row][col]
+    struct player *player;
+    list *baddies;
+    list *goodies;
+    list *features;
+    list *projectiles;
+    list *points;          // floating texts
+    uint8_t rows;
+    uint8_t cols;
+    uint8_t tile_height;
+    uint8_t tile_width;
+    uint16_t time;
+    uint8_t snap_ahead_x;
+    uint8_t snap_ahead_y;
+};
+
+constexpr uint16_t EMPTY_MAP_TIME = 2000;
+
+map *construct_empty_map(const char *text_1, const char *text_2, uint8_t cols,
+                         uint8_t rows, uint8_t tile_width, uint8_t tile_height);
+map *clone_map(map *source);
+void destruct_map(map *m);
+map *get_map(uint16_t level);
+
+void setup_tile(tile *t, int32_t type, uint8_t graphic);
+tile *construct_tile(int32_t type, uint8_t graphic);
+tile *clone_tile(tile *t);
+void destruct_tile(tile *t);
+
+// Each add returns 0 on success, 1 when the list node could not be made.
+uint8_t add_baddie_to_map(baddie *b, map *m, uint8_t row, uint8_t col);
+uint8_t add_feature_to_map(feature *f, map *m, uint8_t row, uint8_t col);
+uint8_t add_goodie_to_map(goodie *g, map *m, uint8_t row, uint8_t col);
+uint8_t add_projectile_to_map(projectile *p, map *m, uint8_t row, uint8_t col);
+void add_player_to_map(struct player *p, map *m, uint8_t row, uint8_t col);
+
+void remove_baddie_from_map(baddie *b, map *m);
+void remove_feature_from_map(feature *f, map *m);
+void remove_goodie_from_map(goodie *g, map *m);
+void remove_projectile_from_map(projectile *p, map *m);
+void remove_player_from_map(map *m);
+
+baddie *baddie_on_tile(map *m, uint8_t row, uint8_t col, uint16_t min_w, uint16_t min_h);
+struct player *player_on_tile(map *m, uint8_t row, uint8_t col, uint16_t min_w, uint16_t min_h);
+projectile *projectile_on_tile(map *m, uint8_t row, uint8_t col, uint16_t min_w, uint16_t min_h);
+feature *feature_on_tile(map *m, uint8_t row, uint8_t col);
+goodie *goodie_on_tile(map *m, uint8_t row, uint8_t col);
