@@ -1,55 +1,194 @@
-// Placeholder bodies: each is replaced by the real routine.
+// Features: pillars, blocks, hives, the pow, bouncers and partial obstacles.
+// A feature never moves on its own; it acts when its animation ends (hives
+// releasing, bouncers kicking back) or when the hero breathes on it (pow).
 #include "entities/feature.h"
-#include "app/not_built.h"
 
-feature *construct_feature(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_t status, map *m) {
-    NOT_BUILT();
+#include <new>
+
+#include "app/log.h"
+#include "app/manager.h"
+#include "entities/baddie.h"
+#include "entities/entity.h"
+#include "video/anim.h"
+#include "world/list.h"
+#include "world/map.h"
+
+// Frees whatever part of a feature has been built.
+static void free_feature_parts(feature *f) {
+    if (f->baddie_types != nullptr) destruct_list(f->baddie_types);
+    if (f->entity != nullptr) destruct_entity(f->entity);
+    delete f;
+}
+
+feature *construct_feature(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,
+                           uint32_t status, map *m) {
+    feature *f = new (std::nothrow) feature();
+    if (f == nullptr) {
+        write_to_log(manager.log, 1, "Could not allocate feature memory.\n");
+        return nullptr;
+    }
+    f->entity = construct_entity();
+    if (f->entity == nullptr) {
+        write_to_log(manager.log, 1, "Could not construct feature's entity.\n");
+        free_feature_parts(f);
+        return nullptr;
+    }
+    f->entity->dx = dx;
+    f->entity->dy = dy;
+    f->kind = kind;
+    f->status = status;
+    f->baddie_types = nullptr;
+    if (kind == FEATURE_HIVE) {
+        f->baddie_types = construct_list();
+        if (f->baddie_types == nullptr) {
+            write_to_log(manager.log, 1, "Could not construct hive's baddie types list.\n");
+            free_feature_parts(f);
+            return nullptr;
+        }
+    }
+    animate_feature(f, m);
+    if (m != nullptr) {
+        set_bb_size(f->entity, m);
+        if (add_feature_to_map(f, m, row, col) != 0) {
+            write_to_log(manager.log, 1, "Could not add feature to map.\n");
+            free_feature_parts(f);
+            return nullptr;
+        }
+    }
+    return f;
 }
 
 feature *clone_feature(feature *f, map *m, uint8_t row, uint8_t col) {
-    NOT_BUILT();
+    // A hive's waiting baddies belong to the attempt that queued them: the
+    // copy starts with an empty queue.
+    feature *copy = construct_feature(f->kind, row, col, f->entity->dx, f->entity->dy,
+                                      f->status, m);
+    if (copy == nullptr) {
+        write_to_log(manager.log, 1, "Could not construct feature clone.\n");
+        return nullptr;
+    }
+    return copy;
 }
 
 void destruct_feature(feature *f) {
-    NOT_BUILT();
+    if (f == nullptr) return;
+    free_feature_parts(f);
 }
 
 void set_feature_status(feature *f, uint32_t status) {
-    NOT_BUILT();
+    // Only the status: the animation counters carry on (the animation step
+    // brings the frame index back into range for the new status).
+    f->status = status;
 }
 
-void do_feature_logic(feature *f) {
-    NOT_BUILT();
+void do_feature_logic(feature *) {
+    // Features have no per-tick behaviour of their own.
 }
 
 void notify_hive(feature *hive, uint8_t kind) {
-    NOT_BUILT();
+    // Only a hive has a queue; a link to anything else releases nothing.
+    if (hive == nullptr || hive->baddie_types == nullptr) return;
+    append_to_list(hive->baddie_types, nullptr, kind);
+    set_feature_status(hive, FEATURE_RELEASING);
 }
 
-void do_pow(feature *pow, map *m) {
-    NOT_BUILT();
+// A releasing hive at the end of its animation: let out the oldest waiting
+// baddie if the hive's tile is free, and keep cycling while more wait.
+static void release_from_hive(feature *f, map *m) {
+    entity *e = f->entity;
+    list_node *first = f->baddie_types != nullptr ? get_iterator(f->baddie_types) : nullptr;
+    if (first == nullptr || baddie_on_tile(m, e->row, e->col, 1, 1) != nullptr) {
+        reset_anim(e);
+        return;
+    }
+    uint8_t kind = first->value;
+    if (construct_baddie(kind, e->row, e->col, 0, 1, BADDIE_EMERGING, f, m) == nullptr)
+        write_to_log(manager.log, 1, "Could not spawn baddie.\n");
+    if (next_iterator(first) != nullptr)
+        reset_anim(e);
+    else
+        set_feature_status(f, FEATURE_IDLE);
+    remove_from_list(f->baddie_types, nullptr, kind);
+}
+
+// A bouncer at the end of its animation: the cube resting on the tile ahead
+// (where it stopped against the bouncer) is sent back along the bouncer's
+// heading, at the speed it came with.
+static void bounce_back(feature *f, map *m) {
+    entity *e = f->entity;
+    uint8_t r = adj_row(e);
+    uint8_t c = adj_col(e);
+    if (r < m->rows && c < m->cols) {
+        baddie *b = baddie_on_tile(m, r, c, m->tile_width, m->tile_height);
+        if (b != nullptr && b->kind == BADDIE_CUBE &&
+            (b->status == BADDIE_FROZEN || b->status == BADDIE_THAWING)) {
+            set_baddie_status(b, b->status == BADDIE_FROZEN ? BADDIE_SLIDING : BADDIE_SLIDING_THAWING,
+                              m);
+            set_heading(b->entity, e->dx, e->dy);
+        }
+    }
+    set_feature_status(f, FEATURE_IDLE);
 }
 
 void feature_anim_done(feature *f, map *m) {
-    NOT_BUILT();
+    switch (f->status) {
+    case FEATURE_RELEASING:
+        release_from_hive(f, m);
+        break;
+    case FEATURE_BOUNCING:
+        bounce_back(f, m);
+        break;
+    default:
+        break;
+    }
+}
+
+void do_pow(feature *pow, map *m) {
+    set_feature_status(pow, FEATURE_REMOVED);
+    for (list_node *n = get_iterator(m->baddies); n != nullptr; n = next_iterator(n)) {
+        baddie *b = static_cast<baddie *>(n->data);
+        switch (b->status) {
+        case BADDIE_SLIDING:
+        case BADDIE_SLIDING_THAWING:
+        case BADDIE_DROWNING:
+        case BADDIE_SHATTERING:
+        case BADDIE_KNOCKED:
+        case BADDIE_SINKING:
+        case BADDIE_EMERGING:
+        case BADDIE_GONE:
+            break;
+        default:
+            set_baddie_status(b, BADDIE_FROZEN, m);
+            break;
+        }
+    }
 }
 
 bool feature_baddie_coll(uint32_t kind, uint32_t baddie_kind, uint32_t baddie_status) {
-    NOT_BUILT();
+    switch (baddie_status) {
+    case BADDIE_SLIDING:
+    case BADDIE_SLIDING_THAWING:
+    case BADDIE_KNOCKED:
+        return kind != FEATURE_LOW_WALL && kind != FEATURE_FENCE;
+    case BADDIE_EMERGING:
+        return kind != FEATURE_HIVE;
+    default:
+        return !(kind == FEATURE_FENCE && baddie_kind != BADDIE_CUBE);
+    }
 }
 
-bool feature_feature_coll(uint32_t kind, uint32_t other_kind) {
-    NOT_BUILT();
+bool feature_feature_coll(uint32_t, uint32_t) {
+    return true;
 }
 
-bool feature_goodie_coll(uint32_t kind, uint32_t goodie_kind, uint32_t goodie_status) {
-    NOT_BUILT();
+bool feature_goodie_coll(uint32_t kind, uint32_t, uint32_t) {
+    return kind != FEATURE_FENCE;
 }
 
-bool feature_player_coll(uint32_t kind, uint32_t player_status) {
-    NOT_BUILT();
+bool feature_player_coll(uint32_t kind, uint32_t) {
+    return kind != FEATURE_FENCE;
 }
 
-bool feature_tile_coll(uint32_t kind, int32_t tile_type) {
-    NOT_BUILT();
+bool feature_tile_coll(uint32_t, int32_t tile_type) {
+    return tile_type != TILE_ICE;
 }
