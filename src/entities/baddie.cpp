@@ -1,107 +1,274 @@
-// Placeholder bodies: each is replaced by the real routine.
+// Baddies: the record and its kinds, construction, entering a status, the
+// per-tick driver, the square logic with the freeze timer, and what follows
+// the end of a status's animation.
 #include "entities/baddie.h"
-#include "app/not_built.h"
 
-baddie *construct_baddie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_t status, feature *hive, map *m) {
-    NOT_BUILT();
+#include <cstdio>
+#include <new>
+
+#include "app/log.h"
+#include "app/manager.h"
+#include "entities/entity.h"
+#include "entities/floating_text.h"
+#include "entities/player.h"
+#include "video/anim.h"
+#include "world/map.h"
+#include "world/tile_rules.h"
+
+namespace {
+
+struct baddie_kind_values {
+    uint8_t move_speed;
+    uint16_t freeze_time;
+    uint16_t knock_points;
+    uint16_t shatter_points;
+};
+
+// Per kind: walking speed, ticks of a full freeze, points for knocking it
+// away and for shattering it. The shore walker is never frozen by breath,
+// only by the pow; it then thaws and scores like a wanderer.
+constexpr baddie_kind_values kind_values[] = {
+    {2, 1500, 1000, 0},   // cube baddie
+    {1, 250, 1500, 1000}, // pusher
+    {1, 250, 1500, 1000}, // wanderer
+    {1, 400, 1500, 1000}, // chaser
+    {2, 250, 1500, 1000}, // shore walker
+};
+constexpr uint32_t known_kinds = sizeof(kind_values) / sizeof(kind_values[0]);
+
+bool is_squared(const entity *e) { return e->x_offset == 0 && e->y_offset == 0; }
+
+bool on_map(const map *m, uint8_t row, uint8_t col) { return row < m->rows && col < m->cols; }
+
+// Settles a freezing baddie on a whole tile. Half a tile or more into the
+// next column (row) moves it there if it may stand there, judged with the
+// status it had before freezing; otherwise it falls back onto its own tile.
+void snap_to_tile(baddie *b, uint32_t old_status, map *m) {
+    entity *e = b->entity;
+    if (e->x_offset != 0 && e->x_offset >= m->tile_width / 2 &&
+        is_tile_empty_baddie(b->kind, old_status, m, e->row, static_cast<uint8_t>(e->col + 1)))
+        square_entity(e, e->row, static_cast<uint8_t>(e->col + 1), m);
+    else if (e->x_offset != 0)
+        square_entity(e, e->row, e->col, m);
+
+    if (e->y_offset != 0 && e->y_offset >= m->tile_height / 2 &&
+        is_tile_empty_baddie(b->kind, old_status, m, static_cast<uint8_t>(e->row + 1), e->col))
+        square_entity(e, static_cast<uint8_t>(e->row + 1), e->col, m);
+    else if (e->y_offset != 0)
+        square_entity(e, e->row, e->col, m);
+}
+
+// Points go to the player only for what he caused, and a rising text shows
+// them where the baddie is drawn.
+void credit_points(baddie *b, uint16_t points, map *m) {
+    if (m->player == nullptr || points == 0 || !b->by_player) return;
+    m->player->score += points;
+    char text[8];
+    std::snprintf(text, sizeof text, "%i", static_cast<int>(points));
+    show_floating_text(m, b->entity, text);
+}
+
+} // namespace
+
+baddie *construct_baddie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,
+                         uint32_t status, feature *hive, map *m) {
+    baddie *b = new (std::nothrow) baddie{};
+    if (b == nullptr) {
+        write_to_log(manager.log, 1, "Could not allocate baddie memory.\n");
+        return nullptr;
+    }
+    b->entity = construct_entity();
+    if (b->entity == nullptr) {
+        write_to_log(manager.log, 1, "Could not construct baddie's entity.\n");
+        delete b;
+        return nullptr;
+    }
+    b->entity->dx = dx;
+    b->entity->dy = dy;
+    b->kind = kind;
+    b->status = status;
+    b->hive = hive;
+    b->combo = 0;
+    b->freeze_count = 0;
+    b->by_player = 0;
+    // A kind the game does not know keeps zeros: it never walks and scores
+    // nothing, but it can still be drawn and removed like the others.
+    if (kind < known_kinds) {
+        const baddie_kind_values &v = kind_values[kind];
+        b->entity->move_speed = v.move_speed;
+        b->freeze_time = v.freeze_time;
+        b->knock_points = v.knock_points;
+        b->shatter_points = v.shatter_points;
+    }
+
+    animate_baddie(b, m);
+    set_bb_size(b->entity, m);
+    if (add_baddie_to_map(b, m, row, col) != 0) {
+        write_to_log(manager.log, 1, "Could not add baddie to map.\n");
+        destruct_baddie(b);
+        return nullptr;
+    }
+    return b;
 }
 
 baddie *clone_baddie(baddie *b, map *m, uint8_t row, uint8_t col, feature *hive) {
-    NOT_BUILT();
+    baddie *copy = construct_baddie(b->kind, row, col, b->entity->dx, b->entity->dy, b->status,
+                                    hive, m);
+    if (copy == nullptr) write_to_log(manager.log, 1, "Could not construct baddie clone.\n");
+    return copy;
 }
 
 void destruct_baddie(baddie *b) {
-    NOT_BUILT();
+    if (b == nullptr) return;
+    if (b->entity != nullptr) destruct_entity(b->entity);
+    delete b;
 }
 
 void set_baddie_status(baddie *b, uint32_t status, map *m) {
-    NOT_BUILT();
+    entity *e = b->entity;
+    const uint32_t old = b->status;
+    switch (status) {
+    case BADDIE_STANDING:
+    case BADDIE_WALKING:
+        b->status = status;
+        e->speed = status == BADDIE_WALKING ? e->move_speed : 0;
+        reset_anim(e);
+        break;
+    case BADDIE_FROZEN:
+        // A cube coming to rest keeps its count, and so does a frozen
+        // chaser frozen again; every other freeze starts from the beginning.
+        if (old != BADDIE_SLIDING && old != BADDIE_SLIDING_THAWING &&
+            !(b->kind == BADDIE_CHASER && old == BADDIE_FROZEN))
+            b->freeze_count = 0;
+        snap_to_tile(b, old, m);
+        e->speed = 0;
+        reset_anim(e);
+        b->status = status;
+        break;
+    case BADDIE_THAWING:
+        snap_to_tile(b, old, m);
+        e->speed = 0;
+        reset_anim(e);
+        b->status = status;
+        break;
+    case BADDIE_SLIDING:
+    case BADDIE_SLIDING_THAWING:
+        // Kicking a cube that already slides this way changes nothing: its
+        // tile and goodie counts carry on.
+        if (old == status) break;
+        b->status = status;
+        e->square_count = 0;
+        b->combo = 0;
+        reset_anim(e);
+        break;
+    case BADDIE_DROWNING:
+    case BADDIE_SINKING:
+    case BADDIE_GONE:
+        b->status = status;
+        e->speed = 0;
+        reset_anim(e);
+        break;
+    case BADDIE_SHATTERING:
+    case BADDIE_KNOCKED:
+        b->status = status;
+        e->speed = 0;
+        reset_anim(e);
+        credit_points(b, status == BADDIE_SHATTERING ? b->shatter_points : b->knock_points, m);
+        break;
+    default: // emerging, kicking and anything else keep their speed
+        b->status = status;
+        reset_anim(e);
+        break;
+    }
 }
 
 void do_baddie_logic(baddie *b, map *m, int16_t player_row, int16_t player_col) {
-    NOT_BUILT();
+    entity *e = b->entity;
+    if (is_squared(e)) do_baddie_square(b, m, player_row, player_col);
+    if (e->speed != 0) find_baddie_to_tile(b, m);
+    if (e->speed != 0) find_baddie_to_feature(b, m);
+    if (e->speed != 0) find_baddie_to_goodie(b, m);
+    if (e->speed != 0) find_baddie_to_baddie(b, m);
+    if (e->speed != 0 && manager.invincibility == 0) find_baddie_to_player(b, m);
+    if (b->status == BADDIE_WALKING && will_step_oob(e, m)) {
+        set_baddie_status(b, BADDIE_STANDING, m);
+        turn_back_baddie(b, m);
+    }
+    if (e->speed != 0) {
+        adjust_pos(e, m);
+        step_entity(e, e->speed, m);
+    }
+
+    // A sliding cube's freeze runs on with every tick, not only on squares.
+    if (b->status == BADDIE_SLIDING) {
+        ++b->freeze_count;
+        if (b->freeze_count >= b->freeze_time / 2) set_baddie_status(b, BADDIE_SLIDING_THAWING, m);
+    } else if (b->status == BADDIE_SLIDING_THAWING) {
+        ++b->freeze_count;
+        if (b->freeze_count >= b->freeze_time) set_baddie_status(b, BADDIE_GONE, m);
+    }
 }
 
 void do_baddie_square(baddie *b, map *m, int16_t player_row, int16_t player_col) {
-    NOT_BUILT();
+    entity *e = b->entity;
+    switch (b->status) {
+    case BADDIE_STANDING:
+        do_baddie_square_stopped(b, m, player_row, player_col);
+        break;
+    case BADDIE_FROZEN:
+        if (b->kind == BADDIE_CHASER) {
+            if (b->freeze_count >= b->freeze_time)
+                set_baddie_status(b, BADDIE_STANDING, m);
+            else
+                ++b->freeze_count;
+        } else if (b->freeze_count >= b->freeze_time / 2) {
+            set_baddie_status(b, BADDIE_THAWING, m);
+        } else {
+            ++b->freeze_count;
+        }
+        break;
+    case BADDIE_THAWING:
+        if (b->freeze_count > b->freeze_time)
+            set_baddie_status(b, b->kind == BADDIE_CUBE ? BADDIE_GONE : BADDIE_STANDING, m);
+        else
+            ++b->freeze_count;
+        break;
+    case BADDIE_SLIDING:
+    case BADDIE_SLIDING_THAWING:
+        ++e->square_count;
+        e->speed = e->move_speed;
+        // Off the grid there is no tile to sink into; the map logic drops it.
+        if (on_map(m, e->row, e->col) && m->tiles[e->row][e->col].type == TILE_WATER)
+            set_baddie_status(b, BADDIE_SINKING, m);
+        break;
+    case BADDIE_WALKING:
+        do_baddie_square_moving(b, m, player_row, player_col);
+        break;
+    case BADDIE_KNOCKED:
+        if (on_map(m, e->row, e->col) && m->tiles[e->row][e->col].type == TILE_WATER)
+            set_baddie_status(b, BADDIE_DROWNING, m);
+        break;
+    default:
+        break;
+    }
 }
 
 void baddie_anim_done(baddie *b, map *m) {
-    NOT_BUILT();
-}
-
-void do_baddie_square_stopped(baddie *b, map *m, int16_t player_row, int16_t player_col) {
-    NOT_BUILT();
-}
-
-void do_baddie_square_moving(baddie *b, map *m, int16_t player_row, int16_t player_col) {
-    NOT_BUILT();
-}
-
-void set_random_heading(baddie *b, uint8_t percent) {
-    NOT_BUILT();
-}
-
-void turn_back_baddie(baddie *b, map *m) {
-    NOT_BUILT();
-}
-
-void find_baddie_to_tile(baddie *b, map *m) {
-    NOT_BUILT();
-}
-
-void find_baddie_to_feature(baddie *b, map *m) {
-    NOT_BUILT();
-}
-
-void find_baddie_to_goodie(baddie *b, map *m) {
-    NOT_BUILT();
-}
-
-void find_baddie_to_baddie(baddie *b, map *m) {
-    NOT_BUILT();
-}
-
-void find_baddie_to_player(baddie *b, map *m) {
-    NOT_BUILT();
-}
-
-void do_baddie_to_tile(baddie *b, map *m, uint8_t row, uint8_t col) {
-    NOT_BUILT();
-}
-
-void do_baddie_to_player(baddie *b, map *m, player *p) {
-    NOT_BUILT();
-}
-
-bool baddie_baddie_coll(uint32_t kind, uint32_t status, uint32_t other_kind, uint32_t other_status) {
-    NOT_BUILT();
-}
-
-bool baddie_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, uint32_t feature_status) {
-    NOT_BUILT();
-}
-
-bool baddie_goodie_coll(uint32_t kind, uint32_t status, uint32_t goodie_kind, uint32_t goodie_status) {
-    NOT_BUILT();
-}
-
-bool baddie_player_coll(uint32_t kind, uint32_t status, uint32_t player_status) {
-    NOT_BUILT();
-}
-
-bool baddie_tile_coll(uint32_t kind, uint32_t status, map *m, uint8_t row, uint8_t col) {
-    NOT_BUILT();
-}
-
-void do_baddie_to_baddie(baddie *b, map *m, baddie *other) {
-    NOT_BUILT();
-}
-
-void do_baddie_to_feature(baddie *b, map *m, feature *f) {
-    NOT_BUILT();
-}
-
-void do_baddie_to_goodie(baddie *b, map *m, goodie *g) {
-    NOT_BUILT();
+    switch (b->status) {
+    case BADDIE_DROWNING:
+    case BADDIE_SHATTERING:
+        set_baddie_status(b, BADDIE_GONE, m);
+        break;
+    case BADDIE_SINKING:
+        if (on_map(m, b->entity->row, b->entity->col))
+            make_new_ice(m, b->entity->row, b->entity->col);
+        set_baddie_status(b, BADDIE_GONE, m);
+        break;
+    case BADDIE_EMERGING:
+    case BADDIE_KICKING:
+        set_baddie_status(b, BADDIE_STANDING, m);
+        break;
+    default:
+        break;
+    }
 }

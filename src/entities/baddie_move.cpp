@@ -1,0 +1,272 @@
+// How baddies stand, walk, turn and chase, the scans for what a moving
+// baddie is about to touch, and the rules of who meets whom.
+#include <cstdlib>
+
+#include "entities/baddie.h"
+#include "entities/entity.h"
+#include "entities/feature.h"
+#include "entities/goodie.h"
+#include "entities/player.h"
+#include "world/list.h"
+#include "world/map.h"
+
+namespace {
+
+// The four headings, numbered as every random draw numbers them.
+struct heading {
+    int8_t dx;
+    int8_t dy;
+};
+constexpr heading headings[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+
+// Ticks a pausing baddie counts on its tile before it walks on.
+constexpr uint16_t pause_ticks = 20;
+// Pixels per tick of a cube that a pusher kicks.
+constexpr uint8_t pusher_kick_speed = 4;
+
+bool rand_even() { return std::rand() % 2 == 0; }
+
+bool within(int dr, int dc, int n) { return dr <= n && dc <= n; }
+
+// A pusher standing with a resting cube right in front of it kicks it away.
+bool kick_cube_ahead(baddie *b, map *m) {
+    entity *e = b->entity;
+    const uint8_t r = adj_row(e);
+    const uint8_t c = adj_col(e);
+    if (r >= m->rows || c >= m->cols) return false;
+    baddie *cube = baddie_on_tile(m, r, c, m->tile_width, m->tile_height);
+    if (cube == nullptr || cube->kind != BADDIE_CUBE ||
+        (cube->status != BADDIE_FROZEN && cube->status != BADDIE_THAWING))
+        return false;
+    cube->by_player = 0;
+    set_baddie_status(cube, cube->status == BADDIE_FROZEN ? BADDIE_SLIDING : BADDIE_SLIDING_THAWING, m);
+    cube->entity->move_speed = pusher_kick_speed;
+    set_heading(cube->entity, e->dx, e->dy);
+    set_baddie_status(b, BADDIE_KICKING, m);
+    return true;
+}
+
+} // namespace
+
+void do_baddie_square_stopped(baddie *b, map *m, int16_t, int16_t) {
+    entity *e = b->entity;
+    switch (b->kind) {
+    case BADDIE_CUBE:
+    case BADDIE_CHASER:
+        if (e->square_count <= pause_ticks) {
+            ++e->square_count;
+        } else {
+            e->square_count = 0;
+            set_baddie_status(b, BADDIE_WALKING, m);
+        }
+        break;
+    case BADDIE_PUSHER:
+        if (!kick_cube_ahead(b, m)) set_baddie_status(b, BADDIE_WALKING, m);
+        break;
+    case BADDIE_WANDERER:
+    case BADDIE_SHORE_WALKER:
+        set_baddie_status(b, BADDIE_WALKING, m);
+        break;
+    default:
+        break;
+    }
+}
+
+void do_baddie_square_moving(baddie *b, map *m, int16_t player_row, int16_t player_col) {
+    entity *e = b->entity;
+    const bool no_player = player_row < 0 || player_col < 0;
+    const int dr = no_player ? 0 : std::abs(e->row - player_row);
+    const int dc = no_player ? 0 : std::abs(e->col - player_col);
+    const uint8_t pr = static_cast<uint8_t>(player_row);
+    const uint8_t pc = static_cast<uint8_t>(player_col);
+
+    switch (b->kind) {
+    case BADDIE_CUBE:
+        if (no_player)
+            set_random_heading(b, 20);
+        else if (!within(dr, dc, 3))
+            set_random_heading(b, 5);
+        else if (has_back_to(e, pr, pc))
+            face_target(e, pr, pc);
+        set_baddie_status(b, BADDIE_STANDING, m);
+        break;
+    case BADDIE_PUSHER:
+        // Without anyone to chase, a pusher just roams and never stops.
+        if (no_player) {
+            set_random_heading(b, 40);
+            break;
+        }
+        if (!within(dr, dc, 3))
+            set_random_heading(b, 20);
+        else if (has_back_to(e, pr, pc) && (within(dr, dc, 1) || rand_even()))
+            face_target(e, pr, pc);
+        set_baddie_status(b, BADDIE_STANDING, m);
+        break;
+    case BADDIE_WANDERER:
+        if (no_player)
+            set_random_heading(b, 40);
+        else if (!within(dr, dc, 3))
+            set_random_heading(b, 20);
+        else if (has_back_to(e, pr, pc) && rand_even())
+            face_target(e, pr, pc);
+        break;
+    case BADDIE_CHASER:
+        if (no_player)
+            set_random_heading(b, 40);
+        else if (!within(dr, dc, 5))
+            set_random_heading(b, 25);
+        else if (has_back_to(e, pr, pc) && (within(dr, dc, 2) || rand_even()))
+            face_target(e, pr, pc);
+        break;
+    default: // the shore walker just keeps going
+        break;
+    }
+}
+
+void set_random_heading(baddie *b, uint8_t percent) {
+    if (std::rand() % 100 >= percent) return;
+    const heading h = headings[std::rand() % 4];
+    entity *e = b->entity;
+    // Turning right round is made rarer than the other choices.
+    if (h.dx == -e->dx && h.dy == -e->dy && std::rand() % 4 != 1) return;
+    set_heading(e, h.dx, h.dy);
+}
+
+void turn_back_baddie(baddie *b, map *m) {
+    entity *e = b->entity;
+    if (e->x_offset != 0 || e->y_offset != 0) {
+        reverse_heading(e);
+        return;
+    }
+    const heading h = headings[std::rand() % 4];
+    set_heading(e, h.dx, h.dy);
+    set_baddie_status(b, BADDIE_STANDING, m);
+}
+
+void find_baddie_to_tile(baddie *b, map *m) {
+    entity *e = b->entity;
+    if (e->x_offset != 0 || e->y_offset != 0) return;
+    if (e->dy != 0) {
+        const uint8_t r = adj_row(e);
+        for (uint16_t i = 0; i < e->bb_cols && e->speed != 0; ++i) {
+            const uint8_t c = static_cast<uint8_t>(e->col + i);
+            if (r < m->rows && c < m->cols && baddie_tile_coll(b->kind, b->status, m, r, c))
+                do_baddie_to_tile(b, m, r, c);
+        }
+    }
+    if (e->dx != 0) {
+        const uint8_t c = adj_col(e);
+        for (uint16_t i = 0; i < e->bb_rows && e->speed != 0; ++i) {
+            const uint8_t r = static_cast<uint8_t>(e->row + i);
+            if (r < m->rows && c < m->cols && baddie_tile_coll(b->kind, b->status, m, r, c))
+                do_baddie_to_tile(b, m, r, c);
+        }
+    }
+}
+
+void find_baddie_to_feature(baddie *b, map *m) {
+    for (list_node *n = get_iterator(m->features); n != nullptr && b->entity->speed != 0;
+         n = next_iterator(n)) {
+        feature *f = static_cast<feature *>(n->data);
+        if (will_entities_collide(b->entity, f->entity, m, 1, 1) &&
+            baddie_feature_coll(b->kind, b->status, f->kind, f->status))
+            do_baddie_to_feature(b, m, f);
+    }
+}
+
+void find_baddie_to_goodie(baddie *b, map *m) {
+    for (list_node *n = get_iterator(m->goodies); n != nullptr && b->entity->speed != 0;
+         n = next_iterator(n)) {
+        goodie *g = static_cast<goodie *>(n->data);
+        if (will_entities_collide(b->entity, g->entity, m, 1, 1) &&
+            baddie_goodie_coll(b->kind, b->status, g->kind, g->status))
+            do_baddie_to_goodie(b, m, g);
+    }
+}
+
+void find_baddie_to_baddie(baddie *b, map *m) {
+    for (list_node *n = get_iterator(m->baddies); n != nullptr && b->entity->speed != 0;
+         n = next_iterator(n)) {
+        baddie *other = static_cast<baddie *>(n->data);
+        // A walker is met only once it is well inside the look-ahead.
+        const uint16_t overlap = other->status == BADDIE_WALKING ? 8 : 1;
+        if (will_entities_collide(b->entity, other->entity, m, overlap, overlap) &&
+            baddie_baddie_coll(b->kind, b->status, other->kind, other->status)) {
+            do_baddie_to_baddie(b, m, other);
+            return;
+        }
+    }
+}
+
+void find_baddie_to_player(baddie *b, map *m) {
+    player *p = m->player;
+    if (b->entity->speed == 0 || p == nullptr) return;
+    const uint16_t overlap = b->status == BADDIE_WALKING ? 8 : 1;
+    if (will_entities_collide(b->entity, p->entity, m, overlap, overlap) &&
+        baddie_player_coll(b->kind, b->status, p->status))
+        do_baddie_to_player(b, m, p);
+}
+
+void do_baddie_to_tile(baddie *b, map *m, uint8_t, uint8_t) { turn_back_baddie(b, m); }
+
+void do_baddie_to_player(baddie *, map *, player *p) { set_player_status(p, PLAYER_DYING, nullptr); }
+
+bool baddie_baddie_coll(uint32_t kind, uint32_t, uint32_t other_kind, uint32_t) {
+    return (kind == BADDIE_SHORE_WALKER) == (other_kind == BADDIE_SHORE_WALKER);
+}
+
+bool baddie_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, uint32_t) {
+    switch (status) {
+    case BADDIE_SLIDING:
+    case BADDIE_SLIDING_THAWING:
+    case BADDIE_KNOCKED:
+        return feature_kind != FEATURE_LOW_WALL && feature_kind != FEATURE_FENCE;
+    case BADDIE_EMERGING:
+        return feature_kind != FEATURE_HIVE;
+    default:
+        return !(feature_kind == FEATURE_FENCE && kind != BADDIE_CUBE);
+    }
+}
+
+bool baddie_goodie_coll(uint32_t, uint32_t, uint32_t, uint32_t) { return true; }
+
+bool baddie_player_coll(uint32_t, uint32_t, uint32_t player_status) {
+    return player_status != PLAYER_DYING && player_status != PLAYER_CLEARED &&
+           player_status != PLAYER_FINISHED;
+}
+
+bool baddie_tile_coll(uint32_t kind, uint32_t status, map *m, uint8_t row, uint8_t col) {
+    if (row >= m->rows || col >= m->cols) return true;
+    const int32_t type = m->tiles[row][col].type;
+
+    if (kind == BADDIE_SHORE_WALKER) {
+        if (type != TILE_ICE) return true;
+        if (row == 0 || col == 0 || row == m->rows - 1 || col == m->cols - 1) return false;
+        // Inside the map it keeps to ice beside water, features and goodies.
+        for (int r = row - 1; r <= row + 1; ++r) {
+            for (int c = col - 1; c <= col + 1; ++c) {
+                if (r == row && c == col) continue;
+                const uint8_t nr = static_cast<uint8_t>(r);
+                const uint8_t nc = static_cast<uint8_t>(c);
+                if (m->tiles[nr][nc].type == TILE_WATER) return false;
+                feature *f = feature_on_tile(m, nr, nc);
+                if (f != nullptr && baddie_feature_coll(kind, status, f->kind, f->status)) return false;
+                if (goodie_on_tile(m, nr, nc) != nullptr) return false;
+            }
+        }
+        return true;
+    }
+
+    if (type == TILE_ICE) return false;
+    // Sliding cubes and knocked, drowning or sinking baddies cross water.
+    switch (status) {
+    case BADDIE_SLIDING:
+    case BADDIE_SLIDING_THAWING:
+    case BADDIE_DROWNING:
+    case BADDIE_KNOCKED:
+    case BADDIE_SINKING:
+        return false;
+    default:
+        return true;
+    }
+}
