@@ -1,23 +1,163 @@
-// Placeholder bodies: each is replaced by the real routine.
+// A game: the levels in turn with lives and score carried, the pause menu
+// between, and the closing sequences. Also the tick interrupt.
 #include "app/campaign.h"
-#include "app/not_built.h"
+
+#include <allegro.h>
+
+#include <cstdlib>
+
+#include "app/log.h"
+#include "app/manager.h"
+#include "app/startup.h"
+#include "entities/player.h"
+#include "menus/menu.h"
+#include "menus/title.h"
+#include "video/screens.h"
+#include "world/map.h"
+#include "world/play.h"
+
+static bool life_lost(uint8_t result) {
+    return result == PLAY_OUT_OF_TIME || result == PLAY_KILLED;
+}
+
+run_record run_levels(const campaign_steps *steps) {
+    run_record run{RUN_QUIT, 0, 0, START_LIVES};
+    for (;;) {
+        map *level = steps->load_level(run.level);
+        if (level == nullptr) {
+            write_to_log(manager.log, 1, "Could not load level %u.  Ending the game.\n",
+                         static_cast<unsigned>(run.level));
+            run.outcome = RUN_FAILED;
+            return run;
+        }
+        if (level->player == nullptr) {
+            write_to_log(manager.log, 1, "Level %u has no player.  Ending the game.\n",
+                         static_cast<unsigned>(run.level));
+            destruct_map(level);
+            run.outcome = RUN_FAILED;
+            return run;
+        }
+
+        // Every attempt plays a fresh copy of the untouched template.
+        uint8_t result;
+        do {
+            map *attempt = clone_map(level);
+            if (attempt == nullptr || attempt->player == nullptr) {
+                write_to_log(manager.log, 1, "Could not copy level %u.  Ending the game.\n",
+                             static_cast<unsigned>(run.level));
+                destruct_map(attempt);
+                destruct_map(level);
+                run.outcome = RUN_FAILED;
+                return run;
+            }
+            attempt->player->score = run.score;
+            attempt->player->lives = run.lives;
+            result = steps->play_attempt(attempt);
+            // Points and lives won count even when the attempt ends in death.
+            run.score = attempt->player->score;
+            run.lives = attempt->player->lives;
+            if (life_lost(result)) --run.lives;
+            destruct_map(attempt);
+            steps->after_attempt();
+        } while (life_lost(result) && run.lives > 0);
+        destruct_map(level);
+
+        if (result == PLAY_CLEARED) {
+            if (run.level == LAST_LEVEL) {
+                run.outcome = RUN_WON;
+                return run;
+            }
+            ++run.level;
+        } else if (life_lost(result)) {
+            run.outcome = RUN_GAME_OVER;
+            return run;
+        } else {
+            run.outcome = RUN_QUIT;
+            return run;
+        }
+    }
+}
+
+static bool graphics_mode_set() {
+    return screen != nullptr && gfx_driver != nullptr;
+}
+
+// Plays an attempt until it ends; a pause runs the pause menu, whose resume
+// plays the same copy on. Leaving the game, or a failed menu, ends with 1.
+static uint8_t play_with_pauses(map *attempt) {
+    uint8_t result = play_map(attempt);
+    while (result == PLAY_PAUSED) {
+        if (do_pause_menu(&manager, attempt) != ANSWER_PLAY) break;
+        result = play_map(attempt);
+    }
+    return result;
+}
+
+static void box_in_after_attempt() {
+    // Saving settings from the pause menu may have left no graphics mode.
+    if (graphics_mode_set()) do_box_in(5);
+}
 
 void run_maps() {
-    NOT_BUILT();
+    const campaign_steps steps{get_map, play_with_pauses, box_in_after_attempt};
+    run_record run = run_levels(&steps);
+    switch (run.outcome) {
+    case RUN_GAME_OVER:
+        do_game_over(run.score);
+        break;
+    case RUN_WON:
+        do_won(run.score);
+        break;
+    default:
+        break;
+    }
+    if (!graphics_mode_set()) {
+        // The pause menu could not put any graphics mode into force: there
+        // is no screen for the title menu, so the game ends here, cleanly.
+        write_to_log(manager.log, 0, "\nExiting game.\n");
+        cleanup();
+        std::exit(0);
+    }
 }
 
 void update_counters() {
-    NOT_BUILT();
+    manager.ticks.fetch_add(1);
+    uint16_t count = static_cast<uint16_t>(manager.tick_count.fetch_add(1) + 1);
+    if (count >= manager.fps) {
+        manager.tick_count = 0;
+        uint16_t frames = manager.frames.exchange(0);
+        manager.fps_now = frames;
+        float average = manager.fps_average.load();
+        manager.fps_average = average == 0.0f ? static_cast<float>(frames)
+                                              : (average + static_cast<float>(frames)) / 2.0f;
+    }
+}
+END_OF_FUNCTION(update_counters)
+
+static void wait_for_key() {
+    clear_keybuf();
+    readkey();
 }
 
 void do_help() {
-    NOT_BUILT();
+    void (*const pages[])() = {show_help1, show_help2, show_help3, show_help4};
+    for (auto page : pages) {
+        page();
+        wait_for_key();
+    }
+    do_box_in(5);
 }
 
 void do_game_over(uint32_t score) {
-    NOT_BUILT();
+    show_game_over(score);
+    wait_for_key();
+    do_box_in(5);
 }
 
 void do_won(uint32_t score) {
-    NOT_BUILT();
+    show_won1();
+    wait_for_key();
+    show_won2(score);
+    wait_for_key();
+    do_box_in(5);
 }

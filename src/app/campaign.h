@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct map;
+
 constexpr uint16_t LAST_LEVEL = 16;
 constexpr uint8_t START_LIVES = 3;
 
@@ -11,3 +13,27 @@ void update_counters();
 void do_help();
 void do_game_over(uint32_t score);
 void do_won(uint32_t score);
+
+// The rules of a run, apart from the screens: run_maps plays the levels
+// through these steps, and tests give their own.
+struct campaign_steps {
+    map *(*load_level)(uint16_t level);   // the level's template, or none
+    uint8_t (*play_attempt)(map *attempt); // one attempt, pauses included: 1 to 4
+    void (*after_attempt)();               // the transition after every attempt
+};
+
+enum run_outcome : uint8_t {
+    RUN_GAME_OVER = 0,
+    RUN_WON = 1,
+    RUN_QUIT = 2,      // left from the pause menu
+    RUN_FAILED = 3,    // a level could not be read, copied, or has no hero
+};
+
+struct run_record {
+    uint8_t outcome;
+    uint16_t level;    // the level the run ended on
+    uint32_t score;
+    uint8_t lives;
+};
+
+run_record run_levels(const campaign_steps *steps);
