@@ -1,15 +1,24 @@
-// Placeholder bodies: each is replaced by the real routine.
+// The game's log: one plain-text file in the working directory, written
+// afresh at every start. Every message is flushed at once so the file is
+// complete up to the last line even if the process dies.
 #include "app/log.h"
-#include "app/not_built.h"
+
+#include <cstdarg>
 
 FILE *open_log(const char *path) {
-    NOT_BUILT();
+    return std::fopen(path, "w");
 }
 
 void write_to_log(FILE *log, uint8_t error, const char *format, ...) {
-    NOT_BUILT();
+    if (!log) return;
+    if (error) std::fputs("\nERROR:  ", log);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(log, format, args);
+    va_end(args);
+    std::fflush(log);
 }
 
 void close_log(FILE *log) {
-    NOT_BUILT();
+    if (log) std::fclose(log);
 }

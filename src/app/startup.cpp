@@ -1,19 +1,152 @@
-// Placeholder bodies: each is replaced by the real routine.
+// Start-up and shutdown of the whole game, in their fixed orders.
 #include "app/startup.h"
-#include "app/not_built.h"
 
-uint8_t init_tundel() {
-    NOT_BUILT();
-}
+#include <allegro.h>
 
-void cleanup() {
-    NOT_BUILT();
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/campaign.h"
+#include "app/log.h"
+#include "app/manager.h"
+#include "app/tundel.h"
+#include "input/controls.h"
+#include "video/video.h"
+
+namespace {
+
+struct os_name {
+    int id;
+    const char *text;
+};
+
+constexpr os_name OS_NAMES[] = {
+    {0, "unknown, or regular MSDOS"},
+    {AL_ID('W', 'I', 'N', '3'), "Windows 3.1 or earlier"},
+    {AL_ID('W', '9', '5', ' '), "Windows 95"},
+    {AL_ID('W', '9', '8', ' '), "Windows 98"},
+    {AL_ID('W', 'M', 'E', ' '), "Windows ME"},
+    {AL_ID('W', 'N', 'T', ' '), "Windows NT"},
+    {AL_ID('W', '2', 'K', ' '), "Windows 2000"},
+    {AL_ID('W', 'X', 'P', ' '), "Windows XP"},
+    {AL_ID('O', 'S', '2', ' '), "OS/2"},
+    {AL_ID('W', 'A', 'R', 'P'), "OS/2 Warp 3"},
+    {AL_ID('D', 'E', 'M', 'U'), "Linux DOSEMU"},
+    {AL_ID('O', 'D', 'O', 'S'), "Caldera OpenDOS"},
+    {AL_ID('T', 'U', 'X', ' '), "Linux"},
+    {AL_ID('S', 'U', 'N', ' '), "SunOS/Solaris"},
+    {AL_ID('F', 'B', 'S', 'D'), "FreeBSD"},
+    {AL_ID('N', 'B', 'S', 'D'), "NetBSD"},
+    {AL_ID('I', 'R', 'I', 'X'), "IRIX"},
+    {AL_ID('Q', 'N', 'X', ' '), "QNX"},
+    {AL_ID('U', 'N', 'I', 'X'), "Unknown Unix variant"},
+    {AL_ID('B', 'E', 'O', 'S'), "BeOS"},
+    {AL_ID('M', 'A', 'C', ' '), "MacOS"},
+};
+
+}  // namespace
+
+const char *os_type_name(int os_type_value) {
+    for (const os_name &entry : OS_NAMES)
+        if (entry.id == os_type_value) return entry.text;
+    return "Unknown";
 }
 
 const char *os_type_str() {
-    NOT_BUILT();
+    return os_type_name(os_type);
 }
 
-const char *os_type_name(int os_type_value) {
-    NOT_BUILT();
+uint8_t init_tundel() {
+    // Nothing is loaded yet: a shutdown after an early failure must not
+    // release anything.
+    manager.sprites = nullptr;
+
+    manager.log = open_log(LOG_FILE);
+    if (!manager.log)
+        std::fprintf(stderr, "%s %s:  log could not be created.\n\n", TUNDEL_NAME, TUNDEL_VERSION);
+
+    std::time_t now = std::time(nullptr);
+    write_to_log(manager.log, 0, "%s %s Log\n%s\nInitializing game.\n\n", TUNDEL_NAME,
+                 TUNDEL_VERSION, std::asctime(std::localtime(&now)));
+
+    write_to_log(manager.log, 0, "Initializing Allegro.\n");
+    if (allegro_init() != 0) {
+        // Without a system driver (no display to open, for one) nothing
+        // below can work, and going on would crash.
+        const char *why = allegro_error[0] ? allegro_error : "no system driver could be started";
+        std::fprintf(stderr,
+                     "%s %s:  Allegro could not be initialized (%s).  Is a display available?\n",
+                     TUNDEL_NAME, TUNDEL_VERSION, why);
+        write_to_log(manager.log, 1, "Unable to initialize Allegro:  %s\n", why);
+        return 1;
+    }
+
+    if (!manager.log)
+        allegro_message("%s %s:  log could not be created.\n", TUNDEL_NAME, TUNDEL_VERSION);
+
+    write_to_log(manager.log, 0, "%s\n", allegro_id);
+    write_to_log(manager.log, 0, "%s %i.%i\n\n", os_type_str(), os_version, os_revision);
+
+    load_config(CONFIG_FILE, &manager);
+
+    write_to_log(manager.log, 0, "\nInstalling keyboard.\n");
+    if (install_keyboard() != 0) {
+        write_to_log(manager.log, 1, "Unable to install keyboard.\n");
+        return 1;
+    }
+
+    write_to_log(manager.log, 0, "Installing timer.\n");
+    if (install_timer() != 0) {
+        write_to_log(manager.log, 1, "Unable to install timer.\n");
+        return 1;
+    }
+
+    write_to_log(manager.log, 0, "Installing mouse.\n");
+    if (install_mouse() < 0)
+        write_to_log(manager.log, 1, "Unable to install mouse.  Map editor cannot be used.\n");
+    show_mouse(nullptr);
+
+    if (init_video(OFFSCREEN_W, OFFSCREEN_H)) {
+        write_to_log(manager.log, 1, "Could not initialize video.\n");
+        return 1;
+    }
+
+    init_controls();
+
+    write_to_log(manager.log, 0, "Installing timer interrupt.\n");
+    if (install_int_ex(update_counters, BPS_TO_TIMER(manager.fps)) != 0) {
+        write_to_log(manager.log, 1, "Unable to install timer interrupt.\n");
+        return 1;
+    }
+
+    manager.maps = load_datafile(MAPS_FILE);
+    if (!manager.maps) {
+        write_to_log(manager.log, 1, "Unable to load map data.  Attempted to load file \"%s\".\n",
+                     MAPS_FILE);
+        return 1;
+    }
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    // A tick that lands between the interrupt's start and here is dropped.
+    manager.ticks = 0;
+    manager.fps_now = 0;
+    manager.frames = 0;
+    manager.fps_average = 0.0f;
+    manager.tick_count = 0;
+
+    write_to_log(manager.log, 0, "\nInitialization complete.\n");
+    return 0;
+}
+
+void cleanup() {
+    write_to_log(manager.log, 0, "\nPreparing to shut down.\n");
+    uninit_video();
+    write_to_log(manager.log, 0, "Unloading Allegro.\n");
+    allegro_exit();
+    write_to_log(manager.log, 0, "\nClosing log.\n");
+    close_log(manager.log);
+    manager.log = nullptr;
 }

@@ -1,34 +1,188 @@
-// Placeholder bodies: each is replaced by the real routine.
+// The graphics mode, the off-screen bitmap every frame is composed in, and
+// the stretched copy of that bitmap to the screen.
 #include "video/video.h"
-#include "app/not_built.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/log.h"
+#include "app/manager.h"
+#include "app/tundel.h"
 
 BITMAP *offscreen = nullptr;
 FONT *font_ingame = nullptr;
 
+namespace {
+
+FONT *font_menu = nullptr;
+RGB *tundel_pal = nullptr;
+
+// Index of the palette object in the sprite datafile.
+constexpr int SPRITES_PALETTE = 6;
+constexpr int OFFSCREEN_CLEAR_COLOUR = 254;
+
+const char *mode_word(uint8_t fullscreen) {
+    return fullscreen ? "fullscreen" : "windowed";
+}
+
+int mode_driver(uint8_t fullscreen) {
+    return fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
+}
+
+// The palette lives at a fixed position; a datafile that is too short or
+// holds something else there is not a sprite datafile of this game.
+bool has_palette(const DATAFILE *dat) {
+    for (int i = 0; i <= SPRITES_PALETTE; i++)
+        if (dat[i].type == DAT_END) return false;
+    return dat[SPRITES_PALETTE].type == DAT_PALETTE;
+}
+
+}  // namespace
+
 FONT *menu_font() {
-    NOT_BUILT();
+    return font_menu;
 }
 
 uint8_t init_video(uint16_t width, uint16_t height) {
-    NOT_BUILT();
+    write_to_log(manager.log, 0, "Initializing video.\n");
+
+    offscreen = create_bitmap_ex(8, width, height);
+    if (!offscreen) {
+        write_to_log(manager.log, 1, "Could not create offscreen buffer.\n");
+        return 1;
+    }
+    clear_to_color(offscreen, OFFSCREEN_CLEAR_COLOUR);
+
+    manager.sprites = load_datafile(SPRITES_FILE);
+    if (manager.sprites && !has_palette(manager.sprites)) {
+        unload_datafile(manager.sprites);
+        manager.sprites = nullptr;
+    }
+    if (!manager.sprites) {
+        write_to_log(manager.log, 1, "Could not load graphics data, \"%s\".\n", SPRITES_FILE);
+        return 1;
+    }
+
+    if (attempt_gfx_mode()) return 1;
+
+    font_ingame = font;
+    font_menu = font;
+    return 0;
 }
 
 uint8_t attempt_gfx_mode() {
-    NOT_BUILT();
+    game_manager &m = manager;
+    write_to_log(m.log, 0, "Setting graphics mode to %i x %i x 256 %s.\n", int{m.screen_width},
+                 int{m.screen_height}, mode_word(m.fullscreen));
+
+    set_color_depth(8);
+    if (set_gfx_mode(mode_driver(m.fullscreen), m.screen_width, m.screen_height, 0, 0) != 0) {
+        write_to_log(m.log, 1,
+                     "Unable to change graphics mode:  %s\nAttempting to change back into "
+                     "previous mode, %i x %i x 256 %s.\n",
+                     allegro_error, int{m.cur_width}, int{m.cur_height}, mode_word(m.cur_fullscreen));
+        allegro_message("%s %s:  unable to change graphics mode to %i x %i x 256 %s.\n%s\n"
+                        "Attempting to change back into previous mode, %i x %i x 256 %s.\n",
+                        TUNDEL_NAME, TUNDEL_VERSION, int{m.screen_width}, int{m.screen_height},
+                        mode_word(m.fullscreen), allegro_error, int{m.cur_width}, int{m.cur_height},
+                        mode_word(m.cur_fullscreen));
+
+        // From here on the settings describe the previous mode, so a save
+        // made right after a failed change writes a mode that works.
+        m.fullscreen = m.cur_fullscreen;
+        m.screen_width = m.cur_width;
+        m.screen_height = m.cur_height;
+        if (set_gfx_mode(mode_driver(m.fullscreen), m.screen_width, m.screen_height, 0, 0) != 0) {
+            write_to_log(m.log, 1,
+                         "Unable to change into previous graphics mode:  %s\n"
+                         "Attempting to change into safe mode.\n",
+                         allegro_error);
+            allegro_message("%s %s:  unable to change into previous graphics mode.\n%s\n"
+                            "Attempting to change into safe mode.\n",
+                            TUNDEL_NAME, TUNDEL_VERSION, allegro_error);
+
+            if (set_gfx_mode(GFX_SAFE, m.cur_width, m.cur_height, 0, 0) != 0) {
+                write_to_log(m.log, 1, "Unable to change into safe mode: %s\n", allegro_error);
+                allegro_message("%s %s:  unable to change into safe mode.\n%s\n", TUNDEL_NAME,
+                                TUNDEL_VERSION, allegro_error);
+                return 1;
+            }
+            // The safe mode may differ from what was asked for: remember
+            // what the screen really is (0 by 0 when there is no driver).
+            m.screen_width = static_cast<uint16_t>(SCREEN_W);
+            m.screen_height = static_cast<uint16_t>(SCREEN_H);
+        }
+    }
+
+    tundel_pal = static_cast<RGB *>(m.sprites[SPRITES_PALETTE].dat);
+    set_palette(tundel_pal);
+    return 0;
 }
 
 void draw_to_screen() {
-    NOT_BUILT();
+    game_manager &m = manager;
+    if (m.frames == 0) {
+        // First frame of a new second: fold the last second's rate in.
+        float now = m.fps_now;
+        float avg = m.fps_average;
+        m.fps_average = (avg == 0.0f) ? now : (now + avg) / 2.0f;
+    }
+    m.frames++;
+
+    acquire_screen();
+    if (m.vsync) vsync();
+    show_mouse(nullptr);
+    stretch_blit(offscreen, screen, 0, 0, offscreen->w, offscreen->h, 0, 0, SCREEN_W, SCREEN_H);
+    release_screen();
 }
 
 void clear_offscreen(int colour) {
-    NOT_BUILT();
+    clear_to_color(offscreen, colour);
 }
 
 void take_screenshot() {
-    NOT_BUILT();
+    static const char prefix[] = "screens/tundel_";
+    static const char extension[] = "bmp";
+    // Long enough for the prefix, five digits, the dot and the extension.
+    const size_t size = sizeof prefix + 5 + 1 + sizeof extension;
+    char *name = static_cast<char *>(std::malloc(size));
+    if (!name) {
+        write_to_log(manager.log, 1,
+                     "Screenshot attempted but could not be saved because filename string could "
+                     "not be allocated.\n");
+        return;
+    }
+
+    // The first free number wins, so a gap left by a deleted file is filled.
+    bool found = false;
+    for (uint32_t n = 0; n <= 0xFFFF && !found; n++) {
+        std::snprintf(name, size, "%s%u.%s", prefix, static_cast<unsigned>(n), extension);
+        found = !exists(name);
+    }
+    if (!found) {
+        write_to_log(manager.log, 1,
+                     "Screenshot attempted but could not be saved.  Every name from "
+                     "\"%s0.%s\" to \"%s65535.%s\" is taken.\n",
+                     prefix, extension, prefix, extension);
+    } else if (save_bitmap(name, offscreen, tundel_pal) == 0) {
+        write_to_log(manager.log, 0, "Screenshot saved to \"%s\".\n", name);
+    } else {
+        write_to_log(manager.log, 1,
+                     "Screenshot attempted but could not be saved.  Attempted to save to \"%s\".\n",
+                     name);
+    }
+    std::free(name);
 }
 
 void uninit_video() {
-    NOT_BUILT();
+    write_to_log(manager.log, 0, "Uninitializing video components.\n");
+    if (offscreen) {
+        destroy_bitmap(offscreen);
+        offscreen = nullptr;
+    }
+    if (manager.sprites) {
+        unload_datafile(manager.sprites);
+        manager.sprites = nullptr;
+    }
+    tundel_pal = nullptr;
 }
