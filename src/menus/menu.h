@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct map;
+
 enum menu_answer : uint8_t {
     ANSWER_PLAY = 0,          // play (title) or resume (pause)
     ANSWER_HELP = 1,
@@ -29,3 +31,23 @@ void draw_menu(menu *m, bool over_map);
 
 // Empties the key buffer, waits for a key press and returns its scancode.
 int menu_read_key();
+
+// What one menu does with a key other than Up and Down (those always move
+// the highlight). Returns the answer the menu ends with, or ANSWER_NONE to
+// keep the menu running.
+typedef uint8_t (*menu_action)(menu *m, int scancode, void *context);
+
+// Everything the menu loop needs to build a menu and report on it.
+struct menu_def {
+    const char *title;          // none for an untitled menu
+    uint16_t count;
+    const char *const *labels;
+    const char *running_line;   // logged once the menu is built
+    const char *failed_line;    // error line when it cannot be built
+    uint8_t failed_answer;      // returned when it cannot be built
+};
+
+// The loop every game menu runs: builds the menu, then draws it (over the
+// level when one is given) and reads keys until `act` decides, and destroys
+// the menu on the way out.
+uint8_t run_menu(const menu_def &def, map *level, menu_action act, void *context);

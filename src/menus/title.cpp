@@ -1,15 +1,146 @@
-// Placeholder bodies: each is replaced by the real routine.
+// The title menu, the pause menu over the frozen game, and the copy of the
+// settings that the option pages edit.
 #include "menus/title.h"
-#include "app/not_built.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+
+#include "app/log.h"
+#include "app/manager.h"
+#include "app/tundel.h"
+#include "input/controls.h"
+#include "menus/menu.h"
+#include "menus/options.h"
+
+namespace {
+
+enum title_item : uint16_t { TITLE_PLAY, TITLE_OPTIONS, TITLE_HELP, TITLE_EXIT, TITLE_ITEMS };
+constexpr const char *TITLE_LABELS[TITLE_ITEMS] = {"play", "options", "help", "exit"};
+
+enum pause_item : uint16_t { PAUSE_RESUME, PAUSE_OPTIONS, PAUSE_EXIT, PAUSE_ITEMS };
+constexpr const char *PAUSE_LABELS[PAUSE_ITEMS] = {"resume game", "options", "exit game"};
+
+// What the title and pause menus act with.
+struct title_context {
+    game_manager *m;
+    map *level;
+};
+
+uint8_t title_key(menu *mn, int scancode, void *context) {
+    game_manager *m = static_cast<title_context *>(context)->m;
+    if (scancode == SCAN_ESC) {
+        if (mn->hilite_index == TITLE_EXIT) return ANSWER_BACK;
+        mn->hilite_index = TITLE_EXIT;
+        return ANSWER_NONE;
+    }
+    if (scancode != SCAN_ENTER) return ANSWER_NONE;
+
+    switch (mn->hilite_index) {
+        case TITLE_PLAY:
+            write_to_log(manager.log, 0, "Play selected.\n");
+            return ANSWER_PLAY;
+        case TITLE_OPTIONS: {
+            write_to_log(manager.log, 0, "Options selected.\n");
+            // A saved page ends the title menu; the top-level loop puts the
+            // settings into force and shows the title menu again.
+            uint8_t answer = do_options(m, nullptr);
+            return answer == ANSWER_BACK ? uint8_t{ANSWER_NONE} : answer;
+        }
+        case TITLE_HELP:
+            write_to_log(manager.log, 0, "Help selected.\n");
+            return ANSWER_HELP;
+        case TITLE_EXIT:
+            write_to_log(manager.log, 0, "Exit selected.\n");
+            return ANSWER_BACK;
+    }
+    return ANSWER_NONE;
+}
+
+uint8_t pause_key(menu *mn, int scancode, void *context) {
+    title_context *c = static_cast<title_context *>(context);
+    if (scancode == SCAN_ESC) {
+        if (mn->hilite_index != PAUSE_RESUME) {
+            mn->hilite_index = PAUSE_RESUME;
+            return ANSWER_NONE;
+        }
+        // The play loop pauses while Escape is down: wait for its release,
+        // or the game would pause again at once.
+        do {
+            poll_controls();
+        } while (key[KEY_ESC]);
+        return ANSWER_PLAY;
+    }
+    if (scancode != SCAN_ENTER) return ANSWER_NONE;
+
+    switch (mn->hilite_index) {
+        case PAUSE_RESUME:
+            write_to_log(manager.log, 0, "Resume game selected.\n");
+            return ANSWER_PLAY;
+        case PAUSE_OPTIONS: {
+            write_to_log(manager.log, 0, "Options selected.\n");
+            uint8_t answer = do_options(c->m, c->level);
+            if (answer < ANSWER_VIDEO_SAVED || answer > ANSWER_KEYBOARD_SAVED) return ANSWER_NONE;
+            // Saved settings are in force, and on disk, before play resumes.
+            if (apply_configs(CONFIG_FILE, c->m) != 0) {
+                write_to_log(manager.log, 1, "Unable to set graphics mode.\n");
+                allegro_message("%s %s:  Unable to set graphics mode.\nSee log for details.\n",
+                                TUNDEL_NAME, TUNDEL_VERSION);
+                return ANSWER_ERROR;
+            }
+            return ANSWER_NONE;
+        }
+        case PAUSE_EXIT:
+            write_to_log(manager.log, 0, "Exit selected.\n");
+            return ANSWER_BACK;
+    }
+    return ANSWER_NONE;
+}
+
+}  // namespace
 
 uint8_t do_title(game_manager *m) {
-    NOT_BUILT();
+    char title[64];
+    std::snprintf(title, sizeof title, "%s %s", TUNDEL_NAME, TUNDEL_VERSION);
+    const menu_def def = {title,
+                          TITLE_ITEMS,
+                          TITLE_LABELS,
+                          "\nRunning title menu.\n",
+                          "\nCould not construct title menu.\n",
+                          ANSWER_ERROR};
+    title_context context = {m, nullptr};
+    return run_menu(def, nullptr, title_key, &context);
 }
 
 uint8_t do_pause_menu(game_manager *m, map *level) {
-    NOT_BUILT();
+    const menu_def def = {"PAUSED",
+                          PAUSE_ITEMS,
+                          PAUSE_LABELS,
+                          "\nRunning pause menu.\n",
+                          "\nCould not construct pause menu.\n",
+                          ANSWER_ERROR};
+    title_context context = {m, level};
+    return run_menu(def, level, pause_key, &context);
 }
 
 void copy_manager(game_manager *dest, const game_manager *src) {
-    NOT_BUILT();
+    dest->vsync = src->vsync;
+    dest->draw_always = src->draw_always;
+    dest->show_fps = src->show_fps;
+    dest->fullscreen = src->fullscreen;
+    dest->screen_width = src->screen_width;
+    dest->screen_height = src->screen_height;
+    dest->balk = src->balk;
+    dest->balk_x = src->balk_x;
+    dest->balk_y = src->balk_y;
+    dest->fps = src->fps;
+    dest->keymap.up = src->keymap.up;
+    dest->keymap.right = src->keymap.right;
+    dest->keymap.down = src->keymap.down;
+    dest->keymap.left = src->keymap.left;
+    dest->keymap.spin = src->keymap.spin;
+    dest->keymap.breath = src->keymap.breath;
+    dest->keymap.pillar = src->keymap.pillar;
+    dest->ignore_time = src->ignore_time;
+    dest->invincibility = src->invincibility;
 }
