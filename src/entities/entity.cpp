@@ -1,75 +1,196 @@
-// Placeholder bodies: each is replaced by the real routine.
+// The entity every actor owns: grid and pixel position, box, heading, speed
+// and animation counters, with the primitive moves and overlap tests.
 #include "entities/entity.h"
-#include "app/not_built.h"
+
+#include <cstring>
+
+#include "app/log.h"
+#include "app/manager.h"
+#include "world/map.h"
+#include "world/world_alloc.h"
+
+namespace {
+
+// Remainder that is never negative, so offsets stay inside the tile even
+// when a step backs over more than the offset left.
+int wrap(int a, int m) {
+    int r = a % m;
+    return r < 0 ? r + m : r;
+}
+
+}  // namespace
 
 entity *construct_entity() {
-    NOT_BUILT();
+    entity *e = static_cast<entity *>(world_alloc(sizeof(entity)));
+    if (e == nullptr) {
+        write_to_log(manager.log, 1, "Could not allocate entity memory.\n");
+        return nullptr;
+    }
+    e->x_offset = 0;
+    e->y_offset = 0;
+    e->dx = 0;
+    e->dy = 1;
+    e->speed = 0;
+    e->square_count = 0;
+    e->frame_ticks = 0;
+    e->frame = 0;
+    e->plays = 0;
+    e->sprite = nullptr;
+    return e;
 }
 
 entity *clone_entity(entity *e) {
-    NOT_BUILT();
+    entity *c = static_cast<entity *>(world_alloc(sizeof(entity)));
+    if (c == nullptr) {
+        write_to_log(manager.log, 1, "Could not allocate entity clone memory.\n");
+        return nullptr;
+    }
+    std::memcpy(c, e, sizeof(entity));
+    c->frame = 0;
+    c->plays = 0;
+    return c;
 }
 
-void destruct_entity(entity *e) {
-    NOT_BUILT();
-}
+void destruct_entity(entity *e) { world_free(e); }
 
 void set_bb_size(entity *e, map *m) {
-    NOT_BUILT();
+    e->bb_cols = static_cast<uint16_t>(e->width / m->tile_width);
+    e->bb_rows = static_cast<uint16_t>(e->height / m->tile_height);
+    e->bb_width = static_cast<int16_t>(e->bb_cols * m->tile_width);
+    e->bb_height = static_cast<int16_t>(e->bb_rows * m->tile_height);
 }
 
 void square_entity(entity *e, uint8_t row, uint8_t col, map *m) {
-    NOT_BUILT();
+    e->row = row;
+    e->col = col;
+    e->x = static_cast<int16_t>(col * m->tile_width);
+    e->y = static_cast<int16_t>((row + 1) * m->tile_height);
+    e->draw_x = static_cast<int16_t>(e->x - (e->width % m->tile_width) / 2);
+    e->draw_y = static_cast<int16_t>(e->y - e->height % m->tile_height);
+    e->x_offset = 0;
+    e->y_offset = 0;
 }
 
 void step_entity(entity *e, uint8_t pixels, map *m) {
-    NOT_BUILT();
+    int16_t sx = static_cast<int16_t>(pixels * e->dx);
+    int16_t sy = static_cast<int16_t>(pixels * e->dy);
+    e->draw_x = static_cast<int16_t>(e->draw_x + sx);
+    e->draw_y = static_cast<int16_t>(e->draw_y + sy);
+    if (m == nullptr) return;
+    e->x = static_cast<int16_t>(e->x + sx);
+    e->y = static_cast<int16_t>(e->y + sy);
+    e->row = static_cast<uint8_t>(e->y / m->tile_height - 1);
+    e->col = static_cast<uint8_t>(e->x / m->tile_width);
+    e->x_offset = static_cast<uint8_t>(wrap(e->x_offset + sx, m->tile_width));
+    e->y_offset = static_cast<uint8_t>(wrap(e->y_offset + sy, m->tile_height));
 }
 
 void adjust_pos(entity *e, map *m) {
-    NOT_BUILT();
+    if (e->speed == 0) return;
+    int a = 0;
+    if (e->dy < 0) a = e->y_offset % e->speed;
+    else if (e->dy > 0) a = (m->tile_height - e->y_offset) % e->speed;
+    else if (e->dx < 0) a = e->x_offset % e->speed;
+    else if (e->dx > 0) a = (m->tile_width - e->x_offset) % e->speed;
+    if (a != 0) step_entity(e, static_cast<uint8_t>(a), m);
 }
 
 uint8_t adj_row(entity *e) {
-    NOT_BUILT();
+    if (e->dy < 0) return static_cast<uint8_t>(e->row - 1);
+    if (e->dy > 0)
+        return static_cast<uint8_t>(e->row + e->bb_rows + (e->y_offset == 0 ? 0 : 1));
+    return e->row;
 }
 
 uint8_t adj_col(entity *e) {
-    NOT_BUILT();
+    if (e->dx < 0) return static_cast<uint8_t>(e->col - 1);
+    if (e->dx > 0)
+        return static_cast<uint8_t>(e->col + e->bb_cols + (e->x_offset == 0 ? 0 : 1));
+    return e->col;
 }
 
 void set_heading(entity *e, int8_t dx, int8_t dy) {
-    NOT_BUILT();
+    // Only a quarter turn changes both components; it restarts the animation.
+    if (dx != e->dx && dy != e->dy) reset_anim(e);
+    e->dx = dx;
+    e->dy = dy;
 }
 
 void reverse_heading(entity *e) {
-    NOT_BUILT();
+    e->dx = static_cast<int8_t>(-e->dx);
+    e->dy = static_cast<int8_t>(-e->dy);
 }
 
 void reset_anim(entity *e) {
-    NOT_BUILT();
+    e->frame_ticks = 0;
+    e->frame = 0;
+    e->plays = 0;
 }
 
 void face_target(entity *e, uint8_t row, uint8_t col) {
-    NOT_BUILT();
+    if (row == e->row) {
+        if (e->col > col) set_heading(e, -1, 0);
+        else set_heading(e, 1, 0);
+    } else if (col == e->col) {
+        if (e->row > row) set_heading(e, 0, -1);
+        else set_heading(e, 0, 1);
+    } else if (has_back_to(e, row, col)) {
+        reverse_heading(e);
+    }
 }
 
 bool has_back_to(entity *e, uint8_t row, uint8_t col) {
-    NOT_BUILT();
+    bool above = row < e->row, below = row > e->row;
+    bool left = col < e->col, right = col > e->col;
+    if (!above && !below) return (left && e->dx >= 0) || (right && e->dx <= 0);
+    if (!left && !right) return (above && e->dy >= 0) || (below && e->dy <= 0);
+    if (above && left) return e->dy > 0 || e->dx > 0;
+    if (above && right) return e->dy > 0 || e->dx < 0;
+    if (below && left) return e->dy < 0 || e->dx > 0;
+    return e->dy < 0 || e->dx < 0;   // below and right
 }
 
-bool is_entity_on_tile(entity *e, map *m, uint8_t row, uint8_t col, uint16_t min_w, uint16_t min_h) {
-    NOT_BUILT();
+bool is_entity_on_tile(entity *e, map *m, uint8_t row, uint8_t col, uint16_t min_w,
+                       uint16_t min_h) {
+    // The tile's corner is computed, not looked up, so a cell outside the
+    // grid is answered without touching the tile array.
+    int tx = col * m->tile_width;
+    int ty = (row + 1) * m->tile_height;
+    int ox = e->x < tx ? e->x + e->bb_width - tx : tx + m->tile_width - e->x;
+    int oy = e->y < ty ? e->y + e->bb_height - ty : ty + m->tile_height - e->y;
+    return ox > 0 && oy > 0 && ox >= min_w && oy >= min_h;
 }
 
 bool will_entities_collide(entity *a, entity *b, map *m, uint16_t min_w, uint16_t min_h) {
-    NOT_BUILT();
+    (void)m;
+    if (a->speed == 0 || a == b) return false;
+    // The mover's box one step ahead; only its corner changes.
+    int ax = static_cast<int16_t>(a->x + a->speed * a->dx);
+    int ay = static_cast<int16_t>(a->y + a->speed * a->dy);
+    int ox = 0, oy = 0;
+    if (ax == b->x) ox = a->bb_width;
+    else if (ax < b->x && a->dx >= 0) ox = ax + a->bb_width - b->x;
+    else if (ax > b->x && a->dx <= 0) ox = b->x + b->bb_width - ax;
+    if (ay == b->y) oy = a->bb_height;
+    else if (ay < b->y && a->dy >= 0) oy = ay + a->bb_height - b->y;
+    else if (ay > b->y && a->dy <= 0) oy = b->y + b->bb_height - ay;
+    if (ox <= 0 || oy <= 0 || ox < min_w || oy < min_h) return false;
+    return (a->dy != 0 && ox >= oy) || (a->dx != 0 && oy >= ox);
 }
 
 bool will_step_oob(entity *e, map *m) {
-    NOT_BUILT();
+    if (e->x_offset != 0 || e->y_offset != 0 || e->speed == 0) return false;
+    return (e->dy < 0 && e->row == 0) || (e->dy > 0 && e->row + e->bb_rows >= m->rows) ||
+           (e->dx < 0 && e->col == 0) || (e->dx > 0 && e->col + e->bb_cols >= m->cols);
 }
 
 void set_flush(entity *a, entity *b, map *m) {
-    NOT_BUILT();
+    if (a->dy != 0 && b->x_offset != 0) {
+        uint8_t col = a->draw_x > b->draw_x ? static_cast<uint8_t>(b->col + 1) : b->col;
+        square_entity(b, b->row, col, m);
+    }
+    if (a->dx != 0 && b->y_offset != 0) {
+        uint8_t row = a->draw_y > b->draw_y ? static_cast<uint8_t>(b->row + 1) : b->row;
+        square_entity(b, row, b->col, m);
+    }
 }

@@ -1,91 +1,329 @@
-// Placeholder bodies: each is replaced by the real routine.
+// One level: the tile grid, the actors and the time, and the operations that
+// build, copy, free and query it.
 #include "world/map.h"
-#include "app/not_built.h"
 
-map *construct_empty_map(const char *text_1, const char *text_2, uint8_t cols, uint8_t rows, uint8_t tile_width, uint8_t tile_height) {
-    NOT_BUILT();
+#include <cstdio>
+#include <cstring>
+
+#include "app/log.h"
+#include "app/manager.h"
+#include "entities/baddie.h"
+#include "entities/entity.h"
+#include "entities/feature.h"
+#include "entities/floating_text.h"
+#include "entities/goodie.h"
+#include "entities/player.h"
+#include "entities/projectile.h"
+#include "video/anim.h"
+#include "world/map_file.h"
+#include "world/world_alloc.h"
+
+namespace {
+
+char *copy_text(const char *text) {
+    if (text == nullptr) return nullptr;
+    size_t len = std::strlen(text);
+    char *copy = static_cast<char *>(world_alloc(len + 1));
+    if (copy != nullptr) std::memcpy(copy, text, len + 1);
+    return copy;
+}
+
+// Appends an actor to one of the map's lists and squares it on its tile.
+uint8_t add_actor(list *l, void *actor, entity *e, map *m, uint8_t row, uint8_t col,
+                  const char *what) {
+    if (append_to_list(l, actor, 0) == nullptr) {
+        write_to_log(manager.log, 1, "Could not add %s to map.\n", what);
+        return 1;
+    }
+    square_entity(e, row, col, m);
+    return 0;
+}
+
+// The copy of `hive` among the features already copied into `copy`: the
+// first hive on the tile the source hive stands on.
+feature *copied_hive(map *copy, feature *hive) {
+    entity *h = hive->entity;
+    for (list_node *n = get_iterator(copy->features); n != nullptr; n = next_iterator(n)) {
+        feature *f = static_cast<feature *>(n->data);
+        if (f->kind == FEATURE_HIVE && is_entity_on_tile(f->entity, copy, h->row, h->col, 1, 1))
+            return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+map *construct_empty_map(const char *text_1, const char *text_2, uint8_t cols, uint8_t rows,
+                         uint8_t tile_width, uint8_t tile_height) {
+    map *m = static_cast<map *>(world_alloc(sizeof(map)));
+    if (m == nullptr) {
+        write_to_log(manager.log, 1, "Could not allocate empty map memory.\n");
+        return nullptr;
+    }
+    m->text_1 = copy_text(text_1);
+    m->text_2 = copy_text(text_2);
+    m->cols = cols;
+    m->rows = rows;
+    m->tile_width = tile_width;
+    m->tile_height = tile_height;
+
+    // From here on a failure frees what was built; destruct_map skips the
+    // parts that are still none.
+    m->tiles = static_cast<tile **>(world_alloc(rows * sizeof(tile *)));
+    if (m->tiles == nullptr) {
+        write_to_log(manager.log, 1, "Could not allocate empty map's row memory.\n");
+        destruct_map(m);
+        return nullptr;
+    }
+    for (int r = 0; r < rows; r++) {
+        m->tiles[r] = static_cast<tile *>(world_alloc(cols * sizeof(tile)));
+        if (m->tiles[r] == nullptr) {
+            write_to_log(manager.log, 1, "Could not allocate empty map's column memory.\n");
+            destruct_map(m);
+            return nullptr;
+        }
+        for (int c = 0; c < cols; c++) {
+            m->tiles[r][c].x = static_cast<int16_t>(tile_width * c);
+            m->tiles[r][c].y = static_cast<int16_t>((r + 1) * tile_height);
+        }
+    }
+
+    m->player = nullptr;
+    struct {
+        list **slot;
+        const char *name;
+    } lists[] = {{&m->baddies, "baddie"},
+                 {&m->features, "feature"},
+                 {&m->goodies, "goodie"},
+                 {&m->projectiles, "projectile"},
+                 {&m->points, "point"}};
+    for (auto &l : lists) {
+        *l.slot = construct_list();
+        if (*l.slot == nullptr) {
+            write_to_log(manager.log, 1, "Could not construct empty map's %s list.\n", l.name);
+            destruct_map(m);
+            return nullptr;
+        }
+    }
+
+    m->time = EMPTY_MAP_TIME;
+    m->snap_ahead_x = static_cast<uint8_t>(tile_width - tile_width / 4);
+    m->snap_ahead_y = static_cast<uint8_t>(tile_height - tile_height / 4);
+    return m;
 }
 
 map *clone_map(map *source) {
-    NOT_BUILT();
+    map *copy = construct_empty_map(source->text_1, source->text_2, source->cols, source->rows,
+                                    source->tile_width, source->tile_height);
+    if (copy == nullptr) {
+        write_to_log(manager.log, 1, "Could not construct empty map for clone map.\n");
+        return nullptr;
+    }
+    copy->time = source->time;
+    for (int r = 0; r < source->rows; r++)
+        for (int c = 0; c < source->cols; c++)
+            setup_tile(&copy->tiles[r][c], source->tiles[r][c].type, source->tiles[r][c].graphic);
+
+    if (source->player != nullptr) {
+        entity *e = source->player->entity;
+        if (clone_player(source->player, copy, e->row, e->col) == nullptr) {
+            write_to_log(manager.log, 1, "Could not clone player.\n");
+            destruct_map(copy);
+            return nullptr;
+        }
+    }
+    for (list_node *n = get_iterator(source->features); n != nullptr; n = next_iterator(n)) {
+        feature *f = static_cast<feature *>(n->data);
+        if (clone_feature(f, copy, f->entity->row, f->entity->col) == nullptr) {
+            write_to_log(manager.log, 1, "Could not clone feature.\n");
+            destruct_map(copy);
+            return nullptr;
+        }
+    }
+    // Features are copied first so that each baddie finds its copied hive.
+    for (list_node *n = get_iterator(source->baddies); n != nullptr; n = next_iterator(n)) {
+        baddie *b = static_cast<baddie *>(n->data);
+        feature *hive = b->hive != nullptr ? copied_hive(copy, b->hive) : nullptr;
+        if (clone_baddie(b, copy, b->entity->row, b->entity->col, hive) == nullptr) {
+            write_to_log(manager.log, 1, "Could not clone baddie.\n");
+            destruct_map(copy);
+            return nullptr;
+        }
+    }
+    for (list_node *n = get_iterator(source->goodies); n != nullptr; n = next_iterator(n)) {
+        goodie *g = static_cast<goodie *>(n->data);
+        if (clone_goodie(g, copy, g->entity->row, g->entity->col) == nullptr) {
+            write_to_log(manager.log, 1, "Could not clone goodie.\n");
+            destruct_map(copy);
+            return nullptr;
+        }
+    }
+    return copy;
 }
 
 void destruct_map(map *m) {
-    NOT_BUILT();
+    if (m == nullptr) return;
+    if (m->tiles != nullptr) {
+        for (int r = 0; r < m->rows; r++) world_free(m->tiles[r]);
+        world_free(m->tiles);
+    }
+    // Projectiles go before the player: a breath gives its shot back to
+    // the player's count when it is destroyed.
+    if (m->projectiles != nullptr) {
+        for (list_node *n = get_iterator(m->projectiles); n != nullptr; n = next_iterator(n))
+            destruct_projectile(static_cast<projectile *>(n->data));
+        destruct_list(m->projectiles);
+    }
+    if (m->player != nullptr) destruct_player(m->player);
+    if (m->baddies != nullptr) {
+        for (list_node *n = get_iterator(m->baddies); n != nullptr; n = next_iterator(n))
+            destruct_baddie(static_cast<baddie *>(n->data));
+        destruct_list(m->baddies);
+    }
+    if (m->features != nullptr) {
+        for (list_node *n = get_iterator(m->features); n != nullptr; n = next_iterator(n))
+            destruct_feature(static_cast<feature *>(n->data));
+        destruct_list(m->features);
+    }
+    if (m->goodies != nullptr) {
+        for (list_node *n = get_iterator(m->goodies); n != nullptr; n = next_iterator(n))
+            destruct_goodie(static_cast<goodie *>(n->data));
+        destruct_list(m->goodies);
+    }
+    if (m->points != nullptr) {
+        for (list_node *n = get_iterator(m->points); n != nullptr; n = next_iterator(n))
+            destruct_floating_text(static_cast<floating_text *>(n->data));
+        destruct_list(m->points);
+    }
+    world_free(m->text_1);
+    world_free(m->text_2);
+    world_free(m);
 }
 
 map *get_map(uint16_t level) {
-    NOT_BUILT();
+    // "maps.dat#65535" and its terminating zero fit exactly.
+    char name[15];
+    std::snprintf(name, sizeof name, "%s#%i", "maps.dat", level);
+    return construct_map_from_file(name, 0);
 }
 
 void setup_tile(tile *t, int32_t type, uint8_t graphic) {
-    NOT_BUILT();
+    t->type = type;
+    t->graphic = graphic;
+    t->anim_ticks = 0;
+    animate_tile(t);
 }
 
 tile *construct_tile(int32_t type, uint8_t graphic) {
-    NOT_BUILT();
+    tile *t = static_cast<tile *>(world_alloc(sizeof(tile)));
+    if (t == nullptr) {
+        write_to_log(manager.log, 1, "Could not allocate tile memory.\n");
+        return nullptr;
+    }
+    setup_tile(t, type, graphic);
+    return t;
 }
 
 tile *clone_tile(tile *t) {
-    NOT_BUILT();
+    tile *c = construct_tile(t->type, t->graphic);
+    if (c == nullptr) write_to_log(manager.log, 1, "Could not construct tile clone.\n");
+    return c;
 }
 
-void destruct_tile(tile *t) {
-    NOT_BUILT();
-}
+void destruct_tile(tile *t) { world_free(t); }
 
 uint8_t add_baddie_to_map(baddie *b, map *m, uint8_t row, uint8_t col) {
-    NOT_BUILT();
+    return add_actor(m->baddies, b, b->entity, m, row, col, "baddie");
 }
 
 uint8_t add_feature_to_map(feature *f, map *m, uint8_t row, uint8_t col) {
-    NOT_BUILT();
+    return add_actor(m->features, f, f->entity, m, row, col, "feature");
 }
 
 uint8_t add_goodie_to_map(goodie *g, map *m, uint8_t row, uint8_t col) {
-    NOT_BUILT();
+    return add_actor(m->goodies, g, g->entity, m, row, col, "goodie");
 }
 
 uint8_t add_projectile_to_map(projectile *p, map *m, uint8_t row, uint8_t col) {
-    NOT_BUILT();
+    return add_actor(m->projectiles, p, p->entity, m, row, col, "projectile");
 }
 
 void add_player_to_map(struct player *p, map *m, uint8_t row, uint8_t col) {
-    NOT_BUILT();
+    m->player = p;
+    square_entity(p->entity, row, col, m);
 }
 
 void remove_baddie_from_map(baddie *b, map *m) {
-    NOT_BUILT();
+    if (b->hive != nullptr) notify_hive(b->hive, static_cast<uint8_t>(b->kind));
+    remove_from_list(m->baddies, b, 0);
+    destruct_baddie(b);
 }
 
 void remove_feature_from_map(feature *f, map *m) {
-    NOT_BUILT();
+    // No baddie may keep pointing at a destroyed hive.
+    for (list_node *n = get_iterator(m->baddies); n != nullptr; n = next_iterator(n)) {
+        baddie *b = static_cast<baddie *>(n->data);
+        if (b->hive == f) b->hive = nullptr;
+    }
+    remove_from_list(m->features, f, 0);
+    destruct_feature(f);
 }
 
 void remove_goodie_from_map(goodie *g, map *m) {
-    NOT_BUILT();
+    remove_from_list(m->goodies, g, 0);
+    destruct_goodie(g);
 }
 
 void remove_projectile_from_map(projectile *p, map *m) {
-    NOT_BUILT();
+    remove_from_list(m->projectiles, p, 0);
+    destruct_projectile(p);
 }
 
 void remove_player_from_map(map *m) {
-    NOT_BUILT();
+    if (m->player == nullptr) return;
+    // Shots in flight must not give their count back to a destroyed player.
+    for (list_node *n = get_iterator(m->projectiles); n != nullptr; n = next_iterator(n)) {
+        projectile *p = static_cast<projectile *>(n->data);
+        if (p->owner_breaths == &m->player->breaths) p->owner_breaths = nullptr;
+    }
+    destruct_player(m->player);
+    m->player = nullptr;
 }
 
 baddie *baddie_on_tile(map *m, uint8_t row, uint8_t col, uint16_t min_w, uint16_t min_h) {
-    NOT_BUILT();
+    for (list_node *n = get_iterator(m->baddies); n != nullptr; n = next_iterator(n)) {
+        baddie *b = static_cast<baddie *>(n->data);
+        if (is_entity_on_tile(b->entity, m, row, col, min_w, min_h)) return b;
+    }
+    return nullptr;
+}
+
+struct player *player_on_tile(map *m, uint8_t row, uint8_t col, uint16_t min_w, uint16_t min_h) {
+    if (m->player != nullptr && is_entity_on_tile(m->player->entity, m, row, col, min_w, min_h))
+        return m->player;
+    return nullptr;
 }
 
 projectile *projectile_on_tile(map *m, uint8_t row, uint8_t col, uint16_t min_w, uint16_t min_h) {
-    NOT_BUILT();
+    for (list_node *n = get_iterator(m->projectiles); n != nullptr; n = next_iterator(n)) {
+        projectile *p = static_cast<projectile *>(n->data);
+        if (is_entity_on_tile(p->entity, m, row, col, min_w, min_h)) return p;
+    }
+    return nullptr;
 }
 
 feature *feature_on_tile(map *m, uint8_t row, uint8_t col) {
-    NOT_BUILT();
+    for (list_node *n = get_iterator(m->features); n != nullptr; n = next_iterator(n)) {
+        feature *f = static_cast<feature *>(n->data);
+        if (is_entity_on_tile(f->entity, m, row, col, 1, 1)) return f;
+    }
+    return nullptr;
 }
 
 goodie *goodie_on_tile(map *m, uint8_t row, uint8_t col) {
-    NOT_BUILT();
+    for (list_node *n = get_iterator(m->goodies); n != nullptr; n = next_iterator(n)) {
+        goodie *g = static_cast<goodie *>(n->data);
+        if (is_entity_on_tile(g->entity, m, row, col, 1, 1)) return g;
+    }
+    return nullptr;
 }
