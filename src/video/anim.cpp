@@ -31,14 +31,15 @@ constexpr int PROP_NPLA = DAT_ID('N', 'P', 'L', 'A');
 // tick; the set only grows on the error path.
 std::set<std::string> reported;
 
-void report_once(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void report_once(const char *format, ...) {
+void report_once(const char *problem, const char *path, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+void report_once(const char *problem, const char *path, const char *format, ...) {
+    if (!reported.insert(std::string(problem) + ' ' + path).second) return;
     char line[160];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    if (!reported.insert(line).second) return;
     write_to_log(manager.log, 1, "%s", line);
 }
 
@@ -96,7 +97,7 @@ DATAFILE *child(DATAFILE *obj, const char *name, sprite_path *path) {
     path_add(path, name);
     DATAFILE *inside = contents(obj);
     DATAFILE *found = inside ? find_datafile_object(inside, name) : nullptr;
-    if (!found) report_once("Could not find sprite object \"%s\".\n", path->text);
+    if (!found) report_once("missing", path->text, "Could not find sprite object \"%s\".\n", path->text);
     return found;
 }
 
@@ -128,7 +129,7 @@ DATAFILE *find_actor_anim(int top, const uint32_t *kind, uint32_t status, const 
     path_start(path, top);
     DATAFILE *obj = top_object(top);
     if (!obj) {
-        report_once("Could not find sprite object \"%s\".\n", path->text);
+        report_once("missing", path->text, "Could not find sprite object \"%s\".\n", path->text);
         return nullptr;
     }
     if (kind && !(obj = numbered_child(obj, *kind, path))) return nullptr;
@@ -153,7 +154,7 @@ DATAFILE *frame_object(DATAFILE *anim, int f, const sprite_path *path) {
         DATAFILE *frame = &contents(anim)[f];
         if (frame->type == DAT_BITMAP && frame->dat) return frame;
     }
-    report_once("Sprite animation \"%s\" has no frame %i.\n", path->text, f);
+    report_once("frame", path->text, "Sprite animation \"%s\" has no frame %i.\n", path->text, f);
     return nullptr;
 }
 
@@ -200,7 +201,7 @@ bool advance_anim(entity *e, int top, const uint32_t *kind, uint32_t status,
     e->frame_ticks = 0;
 
     if (!has_prop(anim, PROP_NFRA)) {
-        report_once("Sprite animation \"%s\" has no NFRA.\n", path.text);
+        report_once("NFRA", path.text, "Sprite animation \"%s\" has no NFRA.\n", path.text);
         return false;
     }
     if (e->frame < static_cast<uint8_t>(prop_number(anim, PROP_NFRA))) return false;
@@ -217,11 +218,11 @@ bool cycle_timing(DATAFILE *anim, const sprite_path *path, uint16_t *t, uint8_t 
     *t = static_cast<uint16_t>(prop_number(anim, PROP_NTIC));
     *n = static_cast<uint8_t>(prop_number(anim, PROP_NFRA));
     if (*t == 0) {
-        report_once("Sprite animation \"%s\" has no positive NTIC.\n", path->text);
+        report_once("NTIC", path->text, "Sprite animation \"%s\" has no positive NTIC.\n", path->text);
         return false;
     }
     if (*n == 0) {
-        report_once("Sprite animation \"%s\" has no NFRA.\n", path->text);
+        report_once("NFRA", path->text, "Sprite animation \"%s\" has no NFRA.\n", path->text);
         return false;
     }
     return true;
@@ -300,7 +301,7 @@ void animate_tile(tile *t) {
     path_start(&path, SPR_TILES);
     DATAFILE *top = top_object(SPR_TILES);
     if (!top) {
-        report_once("Could not find sprite object \"%s\".\n", path.text);
+        report_once("missing", path.text, "Could not find sprite object \"%s\".\n", path.text);
         return;
     }
     DATAFILE *anim = numbered_child(top, t->graphic, &path);

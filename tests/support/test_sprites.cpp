@@ -117,8 +117,22 @@ DATAFILE *make_test_sprites(int tw, int th) {
     return build_datafile(std::move(top));
 }
 
+DATAFILE *make_sprites_with(std::vector<std::pair<int, dat_item>> objects) {
+    std::vector<dat_item> top;
+    for (int i = 0; i < 9; i++) top.push_back(nested_item(std::to_string(i), {}));
+    for (auto &o : objects) {
+        free_test_datafile(static_cast<DATAFILE *>(top[o.first].dat));
+        top[o.first] = std::move(o.second);
+    }
+    return build_datafile(std::move(top));
+}
+
 scoped_test_sprites::scoped_test_sprites(int tile_w, int tile_h)
     : old(manager.sprites), dat(make_test_sprites(tile_w, tile_h)) {
+    manager.sprites = dat;
+}
+
+scoped_test_sprites::scoped_test_sprites(DATAFILE *own) : old(manager.sprites), dat(own) {
     manager.sprites = dat;
 }
 

@@ -37,10 +37,16 @@ void free_test_datafile(DATAFILE *dat);
 // after 8 calls); projectiles: NTIC 2, NFRA 2; tiles: NTIC "d".
 DATAFILE *make_test_sprites(int tile_w = 16, int tile_h = 16);
 
+// A sprite datafile of nine top-level objects: the given ones at their
+// positions, empty nested datafiles everywhere else.
+DATAFILE *make_sprites_with(std::vector<std::pair<int, dat_item>> objects);
+
 // Installs make_test_sprites() as manager.sprites for the life of a test
 // and frees it afterwards.
 struct scoped_test_sprites {
     explicit scoped_test_sprites(int tile_w = 16, int tile_h = 16);
+    // Installs a datafile built by the test instead, and frees it afterwards.
+    explicit scoped_test_sprites(DATAFILE *own);
     ~scoped_test_sprites();
     DATAFILE *old;
     DATAFILE *dat;

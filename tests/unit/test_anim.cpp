@@ -1,0 +1,436 @@
+// Animation from the sprite datafile: lookup by kind, status and heading,
+// the general rule's timing and done reports, the projectile and tile
+// cycles, and survival of a broken datafile.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/manager.h"
+#include "entities/baddie.h"
+#include "entities/entity.h"
+#include "entities/feature.h"
+#include "entities/goodie.h"
+#include "entities/player.h"
+#include "entities/projectile.h"
+#include "test_sprites.h"
+#include "video/anim.h"
+#include "world/list.h"
+#include "world/map.h"
+
+namespace {
+
+using props = std::vector<std::pair<std::string, std::string>>;
+
+// Frame bitmaps of anim_item are filled with 16 + their index, so the
+// picture an entity shows tells which frame it is.
+int shown_frame(BITMAP *sprite) { return sprite ? getpixel(sprite, 0, 0) - 16 : -1; }
+
+// A bitmap frame carrying its own properties.
+dat_item frame_item(int index, props p = {}) {
+    dat_item f = bitmap_item(std::to_string(index), 16, 16, 16 + index);
+    f.props = std::move(p);
+    return f;
+}
+
+// One hero status served by `anim` whatever the heading.
+DATAFILE *player_sprites(uint32_t status, dat_item anim) {
+    return make_sprites_with(
+        {{SPR_PLAYER, nested_item("player", {any_heading_item(std::to_string(status), std::move(anim))})}});
+}
+
+struct test_player {
+    entity e{};
+    player p{};
+    explicit test_player(uint32_t status) {
+        p.entity = &e;
+        p.status = status;
+    }
+};
+
+// Reads back what has been written to a temporary log.
+struct captured_log {
+    FILE *old = manager.log;
+    FILE *file = std::tmpfile();
+    captured_log() { manager.log = file; }
+    ~captured_log() {
+        manager.log = old;
+        std::fclose(file);
+    }
+    std::string text() {
+        std::fflush(file);
+        std::rewind(file);
+        std::string s;
+        for (int c; (c = std::fgetc(file)) != EOF;) s += static_cast<char>(c);
+        return s;
+    }
+};
+
+int count_of(const std::string &text, const std::string &part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+    return n;
+}
+
+}  // namespace
+
+// NTIC 3, NFRA 2, NPLA 2: each frame for three calls, two plays, and the
+// dying hero's handler (which finishes him) runs on the twelfth call.
+TEST(Anim, GeneralRuleShowsEachFrameForNticCallsAndReportsDoneAfterNpla) {
+    scoped_test_sprites s(player_sprites(PLAYER_DYING, anim_item("d", 2, 12, 20, "3", "2", "2")));
+    test_player t(PLAYER_DYING);
+    const int expected[12] = {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1};
+    for (int call = 0; call < 12; call++) {
+        EXPECT_EQ(t.p.status, PLAYER_DYING) << "done too early, before call " << call + 1;
+        animate_player(&t.p);
+        EXPECT_EQ(shown_frame(t.e.sprite), expected[call]) << "call " << call + 1;
+    }
+    EXPECT_EQ(t.p.status, PLAYER_FINISHED);
+    EXPECT_EQ(t.e.width, 12);
+    EXPECT_EQ(t.e.height, 20);
+    EXPECT_EQ(t.e.plays, 0);
+    EXPECT_EQ(t.e.frame, 0);
+
+    // The final status is never animated: nothing changes any more.
+    BITMAP *last = t.e.sprite;
+    t.e.frame_ticks = 2;
+    animate_player(&t.p);
+    EXPECT_EQ(t.e.sprite, last);
+    EXPECT_EQ(t.e.frame_ticks, 2);
+}
+
+// When the done handler runs, for NTIC 1 and NFRA 2, by NPLA and by an
+// animation object without a usable NTIC.
+TEST(Anim, PlaysBeforeDoneFollowNplaAndNtic) {
+    struct row {
+        const char *ntic;
+        const char *npla;
+        int done_on_call;   // 0: never within 40 calls
+    } rows[] = {
+        {"1", nullptr, 2},   // no NPLA: done after every play
+        {"1", "0", 2},
+        {"1", "3", 6},
+        {"1", "2 plays", 4},   // only the leading digits count
+        {"1", "i", 0},         // loops for ever
+        {nullptr, "1", 0},     // no NTIC: a still picture
+        {"x", "1", 0},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(std::string("NTIC ") + (r.ntic ? r.ntic : "-") + ", NPLA " + (r.npla ? r.npla : "-"));
+        scoped_test_sprites s(player_sprites(PLAYER_DYING, anim_item("d", 2, 16, 16, r.ntic, "2", r.npla)));
+        test_player t(PLAYER_DYING);
+        int done_on = 0;
+        for (int call = 1; call <= 40 && !done_on; call++) {
+            animate_player(&t.p);
+            if (t.p.status == PLAYER_FINISHED) done_on = call;
+        }
+        EXPECT_EQ(done_on, r.done_on_call);
+    }
+}
+
+// A frame's own NTIC overrides the animation's; one beginning with i holds
+// that frame for ever and the animation never reports done.
+TEST(Anim, FrameNticOverridesAndFreezes) {
+    dat_item anim = nested_item("d",
+                                {frame_item(0, {{"NTIC", "2"}}), frame_item(1), frame_item(2, {{"NTIC", "inf"}})},
+                                {{"NTIC", "5"}, {"NFRA", "3"}});
+    scoped_test_sprites s(player_sprites(PLAYER_DYING, std::move(anim)));
+    test_player t(PLAYER_DYING);
+    std::vector<int> seen;
+    for (int call = 0; call < 12; call++) {
+        animate_player(&t.p);
+        seen.push_back(shown_frame(t.e.sprite));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2}));
+    for (int call = 0; call < 100; call++) animate_player(&t.p);
+    EXPECT_EQ(t.e.frame_ticks, 0);
+    EXPECT_EQ(shown_frame(t.e.sprite), 2);
+    EXPECT_EQ(t.p.status, PLAYER_DYING);
+}
+
+// Two heading levels: "=" / "!" by dx, then "+" / "-" by dy; projectiles
+// name the first level "==" / "!=". Each leaf shows its own colour.
+TEST(Anim, HeadingPicksTheAnimation) {
+    auto leaf = [](const std::string &name, int colour) {
+        return nested_item(name, {bitmap_item("0", 16, 16, colour)}, {{"NTIC", "d"}, {"NFRA", "1"}});
+    };
+    auto headings = [&](const std::string &status, const std::string &still, const std::string &moving) {
+        return nested_item(status, {nested_item(still, {leaf("+", 1), leaf("-", 2)}),
+                                    nested_item(moving, {leaf("+", 3), leaf("-", 4)})});
+    };
+    scoped_test_sprites s(make_sprites_with(
+        {{SPR_BADDIES, nested_item("b", {nested_item("0", {}), nested_item("1", {headings("5", "=", "!")})})},
+         {SPR_GOODIES, nested_item("g", {nested_item("1", {
+            any_heading_item("0", anim_item("d", 2, 16, 16, "1", "3", "1"))})})},        // NFRA past the frames
+        {SPR_PROJECTILES, nested_item("p", {nested_item("0", {headings("1", "==", "!=")})})}}));
+
+    struct row {
+        int8_t dx, dy;
+        int colour;
+    } rows[] = {{-1, 0, 4}, {1, 0, 4}, {0, 1, 1}, {0, -1, 2}, {0, 0, 2}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "heading " << int(r.dx) << "," << int(r.dy));
+        entity be{};
+        be.dx = r.dx;
+        be.dy = r.dy;
+        baddie b{&be, BADDIE_PUSHER, BADDIE_WALKING, 0, 0, 0, 0, nullptr, 0, 0};
+        animate_baddie(&b, nullptr);
+        ASSERT_NE(be.sprite, nullptr);
+        EXPECT_EQ(getpixel(be.sprite, 0, 0), r.colour);
+
+        entity pe{};
+        pe.dx = r.dx;
+        pe.dy = r.dy;
+        projectile p{&pe, PROJECTILE_BREATH, PROJECTILE_FLYING, 0, nullptr};
+        animate_projectile(&p);
+        ASSERT_NE(pe.sprite, nullptr);
+        EXPECT_EQ(getpixel(pe.sprite, 0, 0), r.colour);
+    }
+}
+
+// A first object named with a leading d serves every heading, at either
+// level; the other level still chooses by heading.
+TEST(Anim, LeadingDServesEveryHeading) {
+    auto leaf = [](const std::string &name, int colour) {
+        return nested_item(name, {bitmap_item("0", 16, 16, colour)}, {{"NFRA", "1"}});
+    };
+    scoped_test_sprites s(make_sprites_with({{SPR_FEATURES,
+        nested_item("f", {nested_item("0", {
+            any_heading_item("0", leaf("d", 7)),
+            nested_item("1", {nested_item("down", {leaf("+", 8), leaf("-", 9)}),
+                              nested_item("!", {leaf("+", 1), leaf("-", 1)})}),
+            nested_item("2", {nested_item("=", {leaf("+", 1), leaf("-", 1)}),
+                              nested_item("!", {leaf("dd", 10), leaf("+", 1), leaf("-", 1)})}),
+        })})}}));
+
+    struct row {
+        uint32_t status;
+        int8_t dx, dy;
+        int colour;
+    } rows[] = {
+        {0, -1, 0, 7}, {0, 1, 0, 7}, {0, 0, 1, 7}, {0, 0, -1, 7},
+        {1, -1, 0, 9}, {1, 0, 1, 8},   // "down" begins with d: taken for any dx
+        {2, 1, 0, 10}, {2, -1, 0, 10},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "status " << r.status << " heading " << int(r.dx) << "," << int(r.dy));
+        entity e{};
+        e.dx = r.dx;
+        e.dy = r.dy;
+        feature f{&e, FEATURE_PILLAR, r.status, nullptr};
+        animate_feature(&f, nullptr);
+        ASSERT_NE(e.sprite, nullptr);
+        EXPECT_EQ(getpixel(e.sprite, 0, 0), r.colour);
+    }
+}
+
+// Projectiles: NTIC 2 and NFRA 3 show 0, 0, 1, 1, 2, 2 and close the cycle
+// (handler call, ticks back to 0) on every sixth call; NTIC d shows frame 0
+// and never counts. A counter left past the cycle starts it again.
+TEST(Anim, ProjectileCycle) {
+    auto sprites = [](const char *ntic) {
+        return make_sprites_with({{SPR_PROJECTILES, nested_item("p", {nested_item("0", {
+            any_heading_item("1", anim_item("d", 3, 16, 16, ntic, "3", nullptr))})})}});
+    };
+    {
+        scoped_test_sprites s(sprites("2"));
+        entity e{};
+        projectile p{&e, PROJECTILE_BREATH, PROJECTILE_FLYING, 0, nullptr};
+        std::vector<int> frames, ticks;
+        for (int call = 0; call < 12; call++) {
+            animate_projectile(&p);
+            frames.push_back(shown_frame(e.sprite));
+            ticks.push_back(e.frame_ticks);
+        }
+        EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 2, 2, 0, 0, 1, 1, 2, 2}));
+        EXPECT_EQ(ticks, (std::vector<int>{1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0}));
+
+        e.frame_ticks = 40;
+        animate_projectile(&p);
+        EXPECT_EQ(shown_frame(e.sprite), 0);
+        EXPECT_EQ(e.frame_ticks, 1);
+    }
+    {
+        scoped_test_sprites s(sprites("d"));
+        entity e{};
+        e.frame_ticks = 3;
+        projectile p{&e, PROJECTILE_BREATH, PROJECTILE_FLYING, 0, nullptr};
+        for (int call = 0; call < 10; call++) {
+            animate_projectile(&p);
+            EXPECT_EQ(shown_frame(e.sprite), 0);
+            EXPECT_EQ(e.frame_ticks, 0);
+        }
+    }
+}
+
+// Tiles cycle by their graphic number for ever; NTIC d holds frame 0 and
+// leaves the tick count alone.
+TEST(Anim, TileCycle) {
+    scoped_test_sprites s(make_sprites_with({{SPR_TILES, nested_item("t", {
+        anim_item("3", 2, 16, 16, "2", "2", nullptr), anim_item("4", 2, 16, 16, "d", "2", nullptr)})}}));
+    tile t{TILE_WATER, 0, 16, 3, nullptr, 0};
+    std::vector<int> frames;
+    for (int call = 0; call < 9; call++) {
+        animate_tile(&t);
+        frames.push_back(shown_frame(t.sprite));
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 0, 0, 1, 1, 0}));
+
+    t.graphic = 4;
+    t.anim_ticks = 3;
+    animate_tile(&t);
+    animate_tile(&t);
+    EXPECT_EQ(shown_frame(t.sprite), 0);
+    EXPECT_EQ(t.anim_ticks, 3);
+}
+
+// Each kind's final status leaves the sprite and the counters untouched.
+TEST(Anim, FinalStatusesAreNotAnimated) {
+    scoped_test_sprites s;
+    entity e{};
+    e.frame_ticks = 1;
+    e.frame = 1;
+    e.plays = 0;
+    baddie b{&e, BADDIE_WANDERER, BADDIE_GONE, 0, 0, 0, 0, nullptr, 0, 0};
+    feature f{&e, FEATURE_HIVE, FEATURE_REMOVED, nullptr};
+    goodie g{&e, GOODIE_BONUS, GOODIE_COLLECTED, 0};
+    player p{&e, PLAYER_FINISHED, 0, 0, 0, 0, 0, 0, 0};
+    projectile pr{&e, PROJECTILE_BREATH, PROJECTILE_SPENT, 0, nullptr};
+    animate_baddie(&b, nullptr);
+    animate_feature(&f, nullptr);
+    animate_goodie(&g);
+    animate_player(&p);
+    animate_projectile(&pr);
+    EXPECT_EQ(e.sprite, nullptr);
+    EXPECT_EQ(e.frame_ticks, 1);
+    EXPECT_EQ(e.frame, 1);
+}
+
+// A feature's status change keeps its counters; when the new status has
+// fewer frames than the index reached, its animation starts over.
+TEST(Anim, FeatureFrameBeyondNewStatusRestarts) {
+    scoped_test_sprites s(make_sprites_with({{SPR_FEATURES, nested_item("f", {nested_item("0", {
+        any_heading_item("0", anim_item("d", 2, 16, 16, "2", "2", nullptr)),
+        any_heading_item("1", anim_item("d", 4, 16, 16, "1", "4", "i"))})})}}));
+    entity e{};
+    feature f{&e, FEATURE_PILLAR, FEATURE_RELEASING, nullptr};
+    for (int call = 0; call < 3; call++) animate_feature(&f, nullptr);
+    ASSERT_EQ(e.frame, 3);
+    f.status = FEATURE_IDLE;
+    animate_feature(&f, nullptr);
+    EXPECT_EQ(shown_frame(e.sprite), 0);
+    EXPECT_EQ(e.frame, 0);
+    EXPECT_EQ(e.frame_ticks, 1);
+}
+
+// A datafile that lacks what a lookup names, or the timing an advancing
+// animation needs, costs one error line per path, never a crash; the actor
+// keeps its last picture.
+TEST(Anim, BrokenDatafileIsLoggedOnceAndKeepsThePicture) {
+    captured_log log;
+    scoped_test_sprites s(make_sprites_with({
+        {SPR_PLAYER, nested_item("player", {
+            any_heading_item("2", anim_item("d", 2, 16, 16, "1", nullptr, nullptr)),   // no NFRA
+            nested_item("4", {nested_item("=", {})}),                                  // no heading objects
+        })},
+        {SPR_GOODIES, nested_item("g", {nested_item("1", {
+            any_heading_item("0", anim_item("d", 2, 16, 16, "1", "3", "1"))})})},        // NFRA past the frames
+        {SPR_PROJECTILES, nested_item("p", {nested_item("0", {
+            any_heading_item("1", anim_item("d", 2, 16, 16, "0", "2", nullptr))})})},  // NTIC 0 on a cycle
+        {SPR_TILES, nested_item("t", {anim_item("1", 1, 16, 16, "3", nullptr, nullptr)})},  // no NFRA on a cycle
+    }));
+
+    // Unknown status: nothing to show, nothing changes.
+    test_player missing(PLAYER_WALKING);
+    test_player no_heading(PLAYER_RAISING);
+    for (int call = 0; call < 5; call++) {
+        animate_player(&missing.p);
+        animate_player(&no_heading.p);
+    }
+    EXPECT_EQ(missing.e.sprite, nullptr);
+    EXPECT_EQ(no_heading.e.sprite, nullptr);
+
+    // Without NFRA the frame index runs past the frames; the last one stays.
+    test_player no_nfra(PLAYER_BREATHING);
+    for (int call = 0; call < 5; call++) animate_player(&no_nfra.p);
+    EXPECT_EQ(shown_frame(no_nfra.e.sprite), 1);
+
+    // NFRA 3 with two frames: frame 1 stays up while frame 2 is due, and
+    // the animation still comes to its end.
+    entity ge{};
+    goodie g{&ge, GOODIE_BONUS, GOODIE_RESTING, 0};
+    for (int call = 0; call < 3; call++) animate_goodie(&g);
+    EXPECT_EQ(shown_frame(ge.sprite), 1);
+    EXPECT_EQ(ge.frame, 0);   // the play has ended and been reported:
+    EXPECT_EQ(ge.plays, 0);   // plays went to 1 and back after the handler
+
+    entity pe{};
+    projectile pr{&pe, PROJECTILE_BREATH, PROJECTILE_FLYING, 0, nullptr};
+    tile t{TILE_ICE, 0, 16, 1, nullptr, 0};
+    tile unknown{TILE_ICE, 0, 16, 9, nullptr, 0};
+    for (int call = 0; call < 5; call++) {
+        animate_projectile(&pr);
+        animate_tile(&t);
+        animate_tile(&unknown);
+    }
+    EXPECT_EQ(pe.sprite, nullptr);
+    EXPECT_EQ(t.sprite, nullptr);
+
+    std::string text = log.text();
+    EXPECT_EQ(count_of(text, "ERROR:"), 8) << text;
+    EXPECT_EQ(count_of(text, "\"7/1\""), 1) << text;
+    EXPECT_EQ(count_of(text, "\"7/4/=/-\""), 1) << text;
+    EXPECT_EQ(count_of(text, "\"7/2/d/d\" has no NFRA"), 1) << text;
+    EXPECT_EQ(count_of(text, "\"7/2/d/d\" has no frame 2"), 1) << text;
+    EXPECT_EQ(count_of(text, "\"3/1/0/d/d\" has no frame 2"), 1) << text;
+    EXPECT_EQ(count_of(text, "\"8/0/1/d/d\" has no positive NTIC"), 1) << text;
+    EXPECT_EQ(count_of(text, "\"4/1\" has no NFRA"), 1) << text;
+    EXPECT_EQ(count_of(text, "\"4/9\""), 1) << text;
+}
+
+// One pass animates every tile and every actor once, goodies excepted:
+// they keep the picture their constructor chose.
+TEST(Anim, MapPassAnimatesAllButGoodies) {
+    scoped_test_sprites s;
+    tile row[2] = {{TILE_ICE, 0, 16, 1, nullptr, 0}, {TILE_WATER, 16, 16, 0, nullptr, 0}};
+    tile *rows[1] = {row};
+    entity pe{}, be{}, fe{}, ge{}, je{};
+    player p{&pe, PLAYER_STANDING, 0, 0, 0, 0, 0, 0, 0};
+    baddie b{&be, BADDIE_CHASER, BADDIE_WALKING, 0, 0, 0, 0, nullptr, 0, 0};
+    feature f{&fe, FEATURE_BLOCK, FEATURE_IDLE, nullptr};
+    goodie g{&ge, GOODIE_BAG, GOODIE_RESTING, 0};
+    projectile j{&je, PROJECTILE_BREATH, PROJECTILE_FLYING, 0, nullptr};
+    list baddies{}, features{}, goodies{}, projectiles{}, points{};
+    list_node bn{nullptr, &b, 0}, fn{nullptr, &f, 0}, gn{nullptr, &g, 0}, jn{nullptr, &j, 0};
+    baddies.head = baddies.tail = &bn;
+    features.head = features.tail = &fn;
+    goodies.head = goodies.tail = &gn;
+    projectiles.head = projectiles.tail = &jn;
+    map m{};
+    m.tiles = rows;
+    m.rows = 1;
+    m.cols = 2;
+    m.tile_width = m.tile_height = 16;
+    m.player = &p;
+    m.baddies = &baddies;
+    m.features = &features;
+    m.goodies = &goodies;
+    m.projectiles = &projectiles;
+    m.points = &points;
+
+    animate_map(&m);
+    EXPECT_NE(row[0].sprite, nullptr);
+    EXPECT_NE(row[1].sprite, nullptr);
+    for (entity *e : {&pe, &be, &fe, &je}) {
+        EXPECT_NE(e->sprite, nullptr);
+        EXPECT_EQ(e->frame_ticks, 1);
+    }
+    EXPECT_EQ(ge.sprite, nullptr);
+    EXPECT_EQ(ge.frame_ticks, 0);
+
+    m.player = nullptr;   // a map without a hero is fine too
+    animate_map(&m);
+    EXPECT_EQ(pe.frame_ticks, 1);
+    EXPECT_EQ(be.frame_ticks, 2);
+}
