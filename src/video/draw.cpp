@@ -1,47 +1,142 @@
-// Placeholder bodies: each is replaced by the real routine.
+// One frame of play composed into the off-screen bitmap: status bar, tiles,
+// actors, floating texts and the optional frame-rate lines. The pictures
+// were chosen beforehand by the animation; nothing here changes the game.
 #include "video/draw.h"
-#include "app/not_built.h"
+
+#include "app/manager.h"
+#include "entities/baddie.h"
+#include "entities/entity.h"
+#include "entities/feature.h"
+#include "entities/floating_text.h"
+#include "entities/goodie.h"
+#include "entities/player.h"
+#include "entities/projectile.h"
+#include "video/anim.h"
+#include "video/video.h"
+#include "world/list.h"
+#include "world/map.h"
+
+namespace {
+
+// Palette indices of the frame of play.
+constexpr int COLOUR_STATUS_BAR = 1;
+constexpr int COLOUR_STATUS_TEXT = 32;
+constexpr int COLOUR_FLOAT_FIRST = 22;
+constexpr int COLOUR_FLOAT_SECOND = 255;
+constexpr int COLOUR_FLOAT_OUTLINE = 254;
+
+constexpr int STATUS_BAR_ROWS = 16;
+constexpr int SCORE_X = 20;
+constexpr int TIME_X = 170;
+constexpr int LIVES_X = 275;
+// From this time down the clock blinks: shown while its units digit is 0-4.
+constexpr uint16_t TIME_BLINK_FROM = 1000;
+
+constexpr int TRANSPARENT = -1;
+
+BITMAP *life_icon() {
+    DATAFILE *dat = manager.sprites;
+    if (!dat) return nullptr;
+    for (int i = 0; i < SPR_LIFE_ICON; i++)
+        if (dat[i].type == DAT_END) return nullptr;
+    if (dat[SPR_LIFE_ICON].type != DAT_BITMAP) return nullptr;
+    return static_cast<BITMAP *>(dat[SPR_LIFE_ICON].dat);
+}
+
+// Every actor is drawn the same way: masked, mirrored when it faces left
+// (the datafile holds right-facing pictures only). An actor whose picture
+// could not be found yet is not drawn.
+void draw_entity(const entity *e) {
+    if (!e || !e->sprite) return;
+    if (e->dx < 0)
+        draw_sprite_h_flip(offscreen, e->sprite, e->draw_x, e->draw_y);
+    else
+        draw_sprite(offscreen, e->sprite, e->draw_x, e->draw_y);
+}
+
+template <typename T, typename F>
+void for_each_in(list *l, F draw) {
+    for (list_node *it = get_iterator(l); it; it = next_iterator(it)) draw(static_cast<T *>(it->data));
+}
+
+}  // namespace
 
 void draw_map(map *m) {
-    NOT_BUILT();
+    draw_status_bar(m);
+    for (uint8_t row = 0; row < m->rows; row++)
+        for (uint8_t col = 0; col < m->cols; col++) draw_tile(&m->tiles[row][col]);
+    for_each_in<feature>(m->features, draw_feature);
+    for_each_in<goodie>(m->goodies, draw_goodie);
+    for_each_in<baddie>(m->baddies, draw_baddie);
+    for_each_in<projectile>(m->projectiles, draw_projectile);
+    if (m->player) draw_player(m->player);
+    for_each_in<floating_text>(m->points, draw_floating_text);
+
+    if (manager.show_fps) {
+        int white = makecol(255, 255, 255);
+        textprintf_ex(offscreen, font, 0, 20, white, TRANSPARENT, "%i fps   ",
+                      static_cast<int>(manager.fps_now.load()));
+        textprintf_ex(offscreen, font, 0, 30, white, TRANSPARENT, "%f fps (average)  ",
+                      static_cast<double>(manager.fps_average.load()));
+    }
 }
 
 void draw_status_bar(map *m) {
-    NOT_BUILT();
+    rectfill(offscreen, 0, 0, offscreen->w - 1, STATUS_BAR_ROWS - 1, COLOUR_STATUS_BAR);
+    _textmode = TRANSPARENT;
+    int text_y = m->tile_height / 2 - text_height(font_ingame) / 2;
+
+    if (player *p = m->player) {
+        textprintf_ex(offscreen, font_ingame, SCORE_X, text_y, COLOUR_STATUS_TEXT, TRANSPARENT,
+                      "score %010u", static_cast<unsigned>(p->score));
+        if (BITMAP *icon = life_icon()) {
+            int icon_y = m->tile_height / 2 - icon->h / 2;
+            for (int i = 0; i < p->lives; i++)
+                blit(icon, offscreen, 0, 0, LIVES_X + i * icon->w, icon_y, icon->w, icon->h);
+        }
+    }
+
+    uint16_t t = m->time;
+    if (t > TIME_BLINK_FROM || t % 10 < 5)
+        textprintf_ex(offscreen, font_ingame, TIME_X, text_y, COLOUR_STATUS_TEXT, TRANSPARENT,
+                      "time %05u", static_cast<unsigned>(t - t % 10));
 }
 
 void draw_tile(tile *t) {
-    NOT_BUILT();
+    if (t->sprite) blit(t->sprite, offscreen, 0, 0, t->x, t->y, t->sprite->w, t->sprite->h);
 }
 
-void draw_baddie(baddie *b) {
-    NOT_BUILT();
-}
+void draw_baddie(baddie *b) { draw_entity(b->entity); }
 
-void draw_feature(feature *f) {
-    NOT_BUILT();
-}
+void draw_feature(feature *f) { draw_entity(f->entity); }
 
-void draw_goodie(goodie *g) {
-    NOT_BUILT();
-}
+void draw_goodie(goodie *g) { draw_entity(g->entity); }
 
-void draw_projectile(projectile *p) {
-    NOT_BUILT();
-}
+void draw_projectile(projectile *p) { draw_entity(p->entity); }
 
-void draw_player(player *p) {
-    NOT_BUILT();
-}
+void draw_player(player *p) { draw_entity(p->entity); }
 
 void draw_floating_text(floating_text *t) {
-    NOT_BUILT();
+    // A text rises a pixel a tick, so its colour changes every two ticks;
+    // the phase follows y, also above the top edge.
+    int phase = ((t->y % 4) + 4) % 4;
+    draw_outlined_text(offscreen, font_ingame, t->text, t->x, t->y, COLOUR_FLOAT_OUTLINE,
+                       phase < 2 ? COLOUR_FLOAT_FIRST : COLOUR_FLOAT_SECOND);
 }
 
 void draw_text(int16_t x, int16_t y, int colour, uint8_t centred, const char *text) {
-    NOT_BUILT();
+    // The background is whatever the caller last chose.
+    if (centred)
+        textout_centre_ex(offscreen, font, text, x, y, colour, _textmode);
+    else
+        textout_ex(offscreen, font, text, x, y, colour, _textmode);
 }
 
-void draw_outlined_text(BITMAP *bmp, FONT *f, const char *text, int x, int y, int outline_colour, int text_colour) {
-    NOT_BUILT();
+void draw_outlined_text(BITMAP *bmp, FONT *f, const char *text, int x, int y,
+                        int outline_colour, int text_colour) {
+    textout_ex(bmp, f, text, x - 1, y, outline_colour, TRANSPARENT);
+    textout_ex(bmp, f, text, x + 1, y, outline_colour, TRANSPARENT);
+    textout_ex(bmp, f, text, x, y - 1, outline_colour, TRANSPARENT);
+    textout_ex(bmp, f, text, x, y + 1, outline_colour, TRANSPARENT);
+    textout_ex(bmp, f, text, x, y, text_colour, TRANSPARENT);
 }
