@@ -105,7 +105,9 @@ void set_item_label(menu *m, uint16_t index, const char *label) {
 }
 
 void draw_menu(menu *m, bool over_map) {
-    FONT *f = menu_font();
+    // Until the video module has chosen the menu font, the built-in one is
+    // what it would choose.
+    FONT *f = menu_font() ? menu_font() : font;
     uint8_t h = static_cast<uint8_t>(text_height(f) + 4);
     _textmode = -1;   // transparent text background
 
