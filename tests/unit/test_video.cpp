@@ -1,0 +1,214 @@
+// Video without a display: the off-screen bitmap and sprite loading, the
+// mode fallback chain, the stretched copy with its frame counting, and
+// screenshots.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "app/manager.h"
+#include "foundation_scratch.h"
+#include "video/video.h"
+
+namespace {
+
+// Checks that `pieces` occur in `text` in this order.
+void expect_in_order(const std::string &text, std::initializer_list<std::string> pieces) {
+    size_t at = 0;
+    for (const std::string &p : pieces) {
+        size_t found = text.find(p, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: \"" << p << "\"\nin:\n"
+                                            << text;
+        at = found + p.size();
+    }
+}
+
+// A memory bitmap posing as the screen of a w by h mode, so that the copy
+// to the screen can be looked at.
+struct fake_screen {
+    fake_screen(int w, int h) : old_screen(screen), old_driver(gfx_driver), driver{} {
+        driver.w = w;
+        driver.h = h;
+        gfx_driver = &driver;
+        screen = create_bitmap_ex(8, w, h);
+        clear_to_color(screen, 0);
+    }
+    ~fake_screen() {
+        destroy_bitmap(screen);
+        screen = old_screen;
+        gfx_driver = old_driver;
+    }
+    BITMAP *old_screen;
+    GFX_DRIVER *old_driver;
+    GFX_DRIVER driver;
+};
+
+struct offscreen_bitmap {
+    offscreen_bitmap() { offscreen = create_bitmap_ex(8, OFFSCREEN_W, OFFSCREEN_H); }
+    ~offscreen_bitmap() {
+        destroy_bitmap(offscreen);
+        offscreen = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(Video, InitVideoNeedsASpriteDatafileWithItsPalette) {
+    struct {
+        const char *what;
+        int objects;       // 0: no file at all
+        int palette_at;
+    } cases[] = {
+        {"no file", 0, -1},
+        {"palette in the wrong place", 8, 2},
+        {"too few objects", 3, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch_dir dir;
+        captured_log log;
+        if (c.objects) write_plain_datafile("sprites7.dat", c.objects, c.palette_at);
+
+        EXPECT_EQ(init_video(320, 240), 1);
+        EXPECT_EQ(log.text(),
+                  "Initializing video.\n\nERROR:  Could not load graphics data, \"sprites7.dat\".\n");
+        EXPECT_EQ(manager.sprites, nullptr);
+        ASSERT_NE(offscreen, nullptr);   // left for shutdown to release
+        EXPECT_EQ(offscreen->w, 320);
+        EXPECT_EQ(getpixel(offscreen, 319, 239), 254);
+
+        uninit_video();
+        EXPECT_EQ(offscreen, nullptr);
+        EXPECT_NE(log.text().find("Uninitializing video components.\n"), std::string::npos);
+    }
+}
+
+TEST(Video, WithoutADisplayEveryStepOfTheFallbackChainIsLoggedAndShown) {
+    scratch_dir dir;
+    write_plain_datafile("sprites7.dat", 9, 6);
+    captured_log log;
+    manager.fullscreen = 1;
+    manager.screen_width = 1024;
+    manager.screen_height = 768;
+    manager.cur_fullscreen = 0;
+    manager.cur_width = 640;
+    manager.cur_height = 480;
+
+    testing::internal::CaptureStdout();   // where message boxes go without a display
+    EXPECT_EQ(init_video(320, 240), 1);
+    std::string shown = testing::internal::GetCapturedStdout();
+
+    EXPECT_NE(manager.sprites, nullptr);   // loaded before the mode is tried
+    expect_in_order(log.text(), {
+        "Initializing video.\n",
+        "Setting graphics mode to 1024 x 768 x 256 fullscreen.\n",
+        "\nERROR:  Unable to change graphics mode:  ",
+        "\nAttempting to change back into previous mode, 640 x 480 x 256 windowed.\n",
+        "\nERROR:  Unable to change into previous graphics mode:  ",
+        "\nAttempting to change into safe mode.\n",
+        "\nERROR:  Unable to change into safe mode: ",
+    });
+    expect_in_order(shown, {
+        "Tundel 0.81:  unable to change graphics mode to 1024 x 768 x 256 fullscreen.\n",
+        "Attempting to change back into previous mode, 640 x 480 x 256 windowed.\n",
+        "Tundel 0.81:  unable to change into previous graphics mode.\n",
+        "Attempting to change into safe mode.\n",
+        "Tundel 0.81:  unable to change into safe mode.\n",
+    });
+    // The settings now describe the previous mode.
+    EXPECT_EQ(manager.fullscreen, 0);
+    EXPECT_EQ(manager.screen_width, 640);
+    EXPECT_EQ(manager.screen_height, 480);
+    EXPECT_EQ(manager.cur_width, 640);
+
+    uninit_video();
+    EXPECT_EQ(manager.sprites, nullptr);
+}
+
+TEST(Video, TheFrameIsStretchedOverTheWholeScreen) {
+    offscreen_bitmap off;
+    clear_offscreen(3);
+    putpixel(offscreen, 0, 0, 9);
+    putpixel(offscreen, 319, 239, 12);
+    putpixel(offscreen, 160, 120, 7);
+    manager.vsync = 1;
+
+    {
+        fake_screen s(320, 240);   // one to one
+        draw_to_screen();
+        EXPECT_EQ(getpixel(screen, 0, 0), 9);
+        EXPECT_EQ(getpixel(screen, 1, 0), 3);
+        EXPECT_EQ(getpixel(screen, 160, 120), 7);
+        EXPECT_EQ(getpixel(screen, 319, 239), 12);
+    }
+    {
+        fake_screen s(640, 480);   // every pixel becomes a 2 by 2 block
+        draw_to_screen();
+        for (int dx = 0; dx < 2; dx++)
+            for (int dy = 0; dy < 2; dy++) {
+                EXPECT_EQ(getpixel(screen, dx, dy), 9);
+                EXPECT_EQ(getpixel(screen, 320 + dx, 240 + dy), 7);
+                EXPECT_EQ(getpixel(screen, 638 + dx, 478 + dy), 12);
+            }
+        EXPECT_EQ(getpixel(screen, 2, 0), 3);
+        EXPECT_EQ(getpixel(screen, 319, 240), 3);
+    }
+}
+
+TEST(Video, EachFrameIsCountedAndANewSecondFoldsTheRateIntoTheAverage) {
+    offscreen_bitmap off;
+    fake_screen s(320, 240);
+    manager.vsync = 0;
+    struct {
+        uint16_t frames, fps_now;
+        float average;
+        float average_after;
+    } cases[] = {
+        {0, 0, 0.0f, 0.0f},       // counters just reset: the average stays 0
+        {0, 30, 0.0f, 30.0f},     // the first whole second starts the average
+        {0, 30, 40.0f, 35.0f},    // later seconds are averaged in
+        {5, 30, 40.0f, 40.0f},    // inside a second only the frame is counted
+    };
+    for (const auto &c : cases) {
+        manager.frames = c.frames;
+        manager.fps_now = c.fps_now;
+        manager.fps_average = c.average;
+        draw_to_screen();
+        EXPECT_EQ(manager.frames, c.frames + 1);
+        EXPECT_FLOAT_EQ(manager.fps_average, c.average_after);
+    }
+    manager.frames = 0;
+    manager.fps_now = 0;
+    manager.fps_average = 0.0f;
+}
+
+TEST(Video, ScreenshotsTakeTheFirstFreeNumber) {
+    scratch_dir dir;
+    offscreen_bitmap off;
+    captured_log log;
+    clear_offscreen(5);
+    putpixel(offscreen, 10, 20, 200);
+
+    take_screenshot();   // no screens folder: the game does not make one
+    EXPECT_EQ(log.text(),
+              "\nERROR:  Screenshot attempted but could not be saved.  Attempted to save to "
+              "\"screens/tundel_0.bmp\".\n");
+
+    ASSERT_EQ(mkdir("screens", 0755), 0);
+    write_text("screens/tundel_0.bmp", "x");
+    write_text("screens/tundel_2.bmp", "x");
+    take_screenshot();
+    take_screenshot();
+    expect_in_order(log.text(), {"Screenshot saved to \"screens/tundel_1.bmp\".\n",
+                                 "Screenshot saved to \"screens/tundel_3.bmp\".\n"});
+
+    PALETTE pal;
+    BITMAP *saved = load_bitmap("screens/tundel_1.bmp", pal);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->w, 320);   // the picture itself, not the stretched screen
+    EXPECT_EQ(saved->h, 240);
+    EXPECT_EQ(getpixel(saved, 10, 20), 200);
+    EXPECT_EQ(getpixel(saved, 0, 0), 5);
+    destroy_bitmap(saved);
+}
