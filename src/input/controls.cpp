@@ -44,11 +44,20 @@ controls *construct_controls() {
     return c;
 }
 
+int library_key(uint8_t game_code) {
+    // Later versions of the library inserted keys before the modifiers,
+    // which moved the modifiers and everything after them up.
+    if (game_code < SCAN_LSHIFT) return game_code;
+    int index = game_code + (KEY_LSHIFT - SCAN_LSHIFT);
+    return index < KEY_MAX ? index : 0;
+}
+
 // A direction counts while its key is held, unless another arrow key has
 // been pressed since the last arrow release.
-static uint8_t direction_held(uint8_t scancode) {
+static uint8_t direction_held(uint8_t game_code) {
+    int index = library_key(game_code);
     int last = last_dir_key.load();
-    return key[scancode] && (last == 0 || last == scancode);
+    return key[index] && (last == 0 || last == index);
 }
 
 uint8_t controls_up(controls *c) { return direction_held(c->up); }
@@ -56,13 +65,13 @@ uint8_t controls_right(controls *c) { return direction_held(c->right); }
 uint8_t controls_down(controls *c) { return direction_held(c->down); }
 uint8_t controls_left(controls *c) { return direction_held(c->left); }
 
-uint8_t controls_spin(controls *c) { return key[c->spin] ? 1 : 0; }
+uint8_t controls_spin(controls *c) { return key[library_key(c->spin)] ? 1 : 0; }
 
 // True on the first poll that sees the key held; it must be seen released
 // before it fires again.
-static uint8_t fire_once(uint8_t scancode, uint8_t *latch) {
+static uint8_t fire_once(uint8_t game_code, uint8_t *latch) {
     if (*latch == LATCH_FIRED) *latch = LATCH_HELD;
-    if (key[scancode]) {
+    if (key[library_key(game_code)]) {
         if (*latch == LATCH_IDLE) {
             *latch = LATCH_FIRED;
             return 1;

@@ -50,3 +50,8 @@ uint8_t controls_spin(controls *c);
 uint8_t controls_breath(controls *c);
 uint8_t controls_pillar(controls *c);
 void poll_controls();
+
+// The index in Allegro's key table of a key in the game's numbering (the
+// Allegro 4.0 scancodes the keymap and the configuration file use); 0,
+// which no key ever sets, for a code with no key.
+int library_key(uint8_t game_code);

@@ -66,17 +66,17 @@ uint8_t script_key_scancode(uint8_t k) {
 // keyboard driver would: releases first, then presses in order, each
 // reported to the arrow callback.
 static void change_keys(const std::vector<uint8_t> &held, const std::vector<uint8_t> &next) {
-    std::vector<uint8_t> now, after;
-    for (uint8_t k : held) now.push_back(script_key_scancode(k));
-    for (uint8_t k : next) after.push_back(script_key_scancode(k));
-    for (uint8_t s : now) {
-        if (std::find(after.begin(), after.end(), s) == after.end() && key[s]) {
+    std::vector<int> now, after;
+    for (uint8_t k : held) now.push_back(library_key(script_key_scancode(k)));
+    for (uint8_t k : next) after.push_back(library_key(script_key_scancode(k)));
+    for (int s : now) {
+        if (s != 0 && std::find(after.begin(), after.end(), s) == after.end() && key[s]) {
             key[s] = 0;
             dir_key_handler(s | 0x80);
         }
     }
-    for (uint8_t s : after) {
-        if (!key[s]) {
+    for (int s : after) {
+        if (s != 0 && !key[s]) {
             key[s] = 1;
             dir_key_handler(s);
         }

@@ -40,5 +40,6 @@ struct script_run {
 // released afterwards.
 script_run run_play_script(map *m, const std::vector<script_step> &steps);
 
-// The scancode a script key stands for under the current keymap.
+// The key a script key stands for under the current keymap, in the game's
+// numbering (see library_key).
 uint8_t script_key_scancode(uint8_t k);
