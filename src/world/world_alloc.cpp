@@ -3,12 +3,15 @@
 #include <cstdlib>
 
 namespace {
-long allowed = -1;   // allocations still allowed; negative: no limit
+long allowed = -1;   // allocations before the one that fails; negative: none fails
 long live = 0;
 }
 
 void *world_alloc(size_t size) {
-    if (allowed == 0) return nullptr;
+    if (allowed == 0) {
+        allowed = -1;
+        return nullptr;
+    }
     if (allowed > 0) allowed--;
     void *p = std::calloc(1, size == 0 ? 1 : size);
     if (p) live++;

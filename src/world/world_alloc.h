@@ -9,8 +9,8 @@
 void *world_alloc(size_t size);
 void world_free(void *p);
 
-// Test hook: the next `n` allocations succeed and every one after them fails,
-// until the hook is reset with a negative `n` (the default: never fail).
+// Test hook: the next `n` allocations succeed, the one after them fails, and
+// the rest succeed again. A negative `n` (the default) fails none.
 void fail_world_alloc_after(long n);
 // Allocations made through world_alloc and not yet freed.
 long world_alloc_live();
