@@ -83,7 +83,8 @@ static void change_keys(const std::vector<uint8_t> &held, const std::vector<uint
     }
 }
 
-script_run run_play_script(map *m, const std::vector<script_step> &steps) {
+script_run run_play_script(map *m, const std::vector<script_step> &steps,
+                           void (*each_tick)(map *, uint32_t, void *), void *context) {
     script_run run{PLAY_ON, 0};
     std::vector<uint8_t> held;
     for (const script_step &step : steps) {
@@ -92,6 +93,7 @@ script_run run_play_script(map *m, const std::vector<script_step> &steps) {
         for (uint32_t i = 0; i < step.ticks && run.result == PLAY_ON; ++i) {
             run.result = play_tick(m);
             ++run.ticks;
+            if (each_tick != nullptr) each_tick(m, run.ticks, context);
         }
         if (run.result != PLAY_ON) break;
     }

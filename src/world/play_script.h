@@ -38,7 +38,11 @@ struct script_run {
 // key table and the arrow callback are fed directly), runs play_tick and
 // stops at the first non-zero result or when the script ends. All keys are
 // released afterwards.
-script_run run_play_script(map *m, const std::vector<script_step> &steps);
+// `each_tick`, when given, is called after every tick with the tick's number
+// (from 1) and `context`.
+script_run run_play_script(map *m, const std::vector<script_step> &steps,
+                           void (*each_tick)(map *, uint32_t, void *) = nullptr,
+                           void *context = nullptr);
 
 // The key a script key stands for under the current keymap, in the game's
 // numbering (see library_key).

@@ -1,0 +1,140 @@
+// playlevel: plays a level without a screen from a script of held keys and
+// prints how it ended.
+//
+//   playlevel [options] LEVEL SCRIPT
+//
+// LEVEL is a map file or an object of the level datafile ("maps.dat#3").
+// SCRIPT is a file of lines "<ticks> <keys held>" (see play_script.h), or
+// "-" for standard input. Options:
+//   --sprites FILE   sprite datafile (default sprites7.dat)
+//   --config FILE    settings file (default: the built-in settings)
+//   --seed N         seed of the random generator (default 1)
+//   --trace          one line per tick: the hero, bags left, time
+// Prints "result R ticks T score S lives L time M"; R is the play result
+// code (0 when the script ran out before the attempt ended). Exit status
+// 0 when the level was played, 1 on a usage or loading error.
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/manager.h"
+#include "entities/entity.h"
+#include "entities/goodie.h"
+#include "entities/player.h"
+#include "world/list.h"
+#include "world/map.h"
+#include "world/map_file.h"
+#include "world/play_script.h"
+
+static void usage() {
+    std::fprintf(stderr,
+                 "usage: playlevel [--sprites FILE] [--config FILE] [--seed N] [--trace] "
+                 "LEVEL SCRIPT\n");
+}
+
+static int bags_left(map *m) {
+    int n = 0;
+    for (list_node *i = get_iterator(m->goodies); i != nullptr; i = next_iterator(i)) {
+        goodie *g = static_cast<goodie *>(i->data);
+        if (g->kind == GOODIE_BAG && g->status != GOODIE_COLLECTED) ++n;
+    }
+    return n;
+}
+
+static void trace_tick(map *m, uint32_t tick, void *) {
+    player *p = m->player;
+    if (p == nullptr) {
+        std::printf("tick %u no hero bags %d time %u\n", tick, bags_left(m), m->time);
+        return;
+    }
+    const entity *e = p->entity;
+    std::printf("tick %u hero %u,%u +%u,%u heading %d,%d status %u score %u bags %d time %u\n",
+                tick, e->row, e->col, e->x_offset, e->y_offset, e->dx, e->dy, p->status, p->score,
+                bags_left(m), m->time);
+}
+
+static bool read_text(const char *path, std::string *text) {
+    std::stringstream buffer;
+    if (std::strcmp(path, "-") == 0) {
+        buffer << std::cin.rdbuf();
+    } else {
+        std::ifstream in(path);
+        if (!in) return false;
+        buffer << in.rdbuf();
+    }
+    *text = buffer.str();
+    return true;
+}
+
+int main(int argc, char **argv) {
+    const char *sprites_path = "sprites7.dat";
+    const char *config_path = nullptr;
+    unsigned seed = 1;
+    bool trace = false;
+    std::vector<const char *> args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--sprites" && i + 1 < argc) sprites_path = argv[++i];
+        else if (a == "--config" && i + 1 < argc) config_path = argv[++i];
+        else if (a == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        else if (a == "--trace") trace = true;
+        else if (a.size() > 1 && a[0] == '-' && a != "-") { usage(); return 1; }
+        else args.push_back(argv[i]);
+    }
+    if (args.size() != 2) {
+        usage();
+        return 1;
+    }
+
+    std::string script_text;
+    if (!read_text(args[1], &script_text)) {
+        std::fprintf(stderr, "playlevel: cannot read script %s\n", args[1]);
+        return 1;
+    }
+    std::vector<script_step> steps;
+    std::string error;
+    if (!parse_play_script(script_text, &steps, &error)) {
+        std::fprintf(stderr, "playlevel: %s: %s\n", args[1], error.c_str());
+        return 1;
+    }
+
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "playlevel: cannot start Allegro\n");
+        return 1;
+    }
+    set_color_depth(8);
+    manager.log = nullptr;
+    // Without a settings file every setting takes its default.
+    load_config(config_path != nullptr ? config_path : "", &manager);
+    manager.sprites = load_datafile(sprites_path);
+    if (manager.sprites == nullptr) {
+        std::fprintf(stderr, "playlevel: cannot load sprites %s\n", sprites_path);
+        return 1;
+    }
+    map *m = construct_map_from_file(args[0], 0);
+    if (m == nullptr) {
+        std::fprintf(stderr, "playlevel: cannot read level %s\n", args[0]);
+        unload_datafile(manager.sprites);
+        return 1;
+    }
+
+    srand(seed);
+    script_run run = run_play_script(m, steps, trace ? trace_tick : nullptr, nullptr);
+    uint32_t score = m->player ? m->player->score : 0;
+    unsigned lives = m->player ? m->player->lives : 0;
+    std::printf("result %u ticks %u score %u lives %u time %u\n", run.result, run.ticks, score,
+                lives, m->time);
+
+    destruct_map(m);
+    unload_datafile(manager.sprites);
+    manager.sprites = nullptr;
+    return 0;
+}
