@@ -7,7 +7,9 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -67,8 +69,17 @@ void collect(DATAFILE *obj, const std::string &label, bool opaque) {
         entries.push_back({label, timing, inner, nullptr, opaque});
         return;
     }
-    for (DATAFILE *d = inner; d->type != DAT_END; d++)
-        collect(d, label + "/" + prop(d, "NAME"), opaque);
+    // Numbered objects (kinds, statuses, graphics) in numeric order.
+    std::vector<DATAFILE *> children;
+    for (DATAFILE *d = inner; d->type != DAT_END; d++) children.push_back(d);
+    auto key = [](DATAFILE *d) {
+        std::string n = prop(d, "NAME");
+        bool numeric = !n.empty() && std::isdigit(static_cast<unsigned char>(n[0]));
+        return std::make_pair(numeric ? std::atoi(n.c_str()) : INT_MAX, n);
+    };
+    std::stable_sort(children.begin(), children.end(),
+                     [&](DATAFILE *a, DATAFILE *b) { return key(a) < key(b); });
+    for (DATAFILE *d : children) collect(d, label + "/" + prop(d, "NAME"), opaque);
 }
 
 int entry_height(const entry &e) {

@@ -6,9 +6,15 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "app/manager.h"
+#include "world/map.h"
+#include "world/map_file.h"
 
 namespace {
 
@@ -233,7 +239,8 @@ TEST_F(SpritesDat, AnimationsThatEndAStatusFinishInTime) {
 }
 
 // Tiles are copied without see-through pixels: every graphic the levels
-// use is a tile-sized cycle with no index 0 in it.
+// use (ice 0, water beside ice 1 to 6, new ice 7, open water 8) is a
+// tile-sized cycle with no index 0 in it.
 TEST_F(SpritesDat, TileGraphicsAreOpaqueTiles) {
     for (int g = 0; g <= 8; g++) {
         DATAFILE *anim = child(&sprites[4], std::to_string(g));
@@ -293,4 +300,41 @@ TEST_F(SpritesDat, PaletteKeepsEveryScreenLegible) {
     ASSERT_NE(ice, nullptr);
     BITMAP *b = frames(ice)[0];
     EXPECT_GE(std::abs(luma(getpixel(b, 8, 8)) - luma(254)), 100);
+}
+
+// The real levels, read by the game's own map reader with these sprites:
+// every tile graphic they use is in the datafile, and no actor or tile of
+// any level names a picture that is missing.
+TEST_F(SpritesDat, EveryLevelFindsItsPictures) {
+    if (!exists("run/maps.dat")) GTEST_SKIP() << "run/maps.dat is not built";
+    DATAFILE *old_sprites = manager.sprites;
+    FILE *old_log = manager.log;
+    manager.sprites = sprites;
+    manager.log = std::tmpfile();
+    ASSERT_NE(manager.log, nullptr);
+    std::set<int> graphics;
+    int levels = 0;
+    for (int level = 0; level < 17; level++) {
+        std::string name = "run/maps.dat#" + std::to_string(level);
+        map *m = construct_map_from_file(name.c_str(), 0);
+        if (!m) continue;
+        levels++;
+        for (int r = 0; r < m->rows; r++)
+            for (int c = 0; c < m->cols; c++) {
+                graphics.insert(m->tiles[r][c].graphic);
+                EXPECT_NE(m->tiles[r][c].sprite, nullptr) << "level " << level << " tile " << r << "," << c;
+            }
+        destruct_map(m);
+    }
+    std::string log;
+    std::rewind(manager.log);
+    for (int ch; (ch = std::fgetc(manager.log)) != EOF;) log += static_cast<char>(ch);
+    std::fclose(manager.log);
+    manager.sprites = old_sprites;
+    manager.log = old_log;
+
+    EXPECT_EQ(levels, 17) << log;
+    EXPECT_EQ(log.find("sprite"), std::string::npos) << log;
+    for (int g : graphics)
+        EXPECT_EQ(check_animation(child(&sprites[4], std::to_string(g)), true), "") << "tile graphic " << g;
 }
