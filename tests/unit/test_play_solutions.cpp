@@ -1,0 +1,51 @@
+// The key scripts in data/solutions, played by the playlevel tool on the
+// built levels: each one must clear its level.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The source tree, from this file's own path.
+std::string source_dir() {
+    std::string file = __FILE__;
+    return file.substr(0, file.rfind("/tests/unit/"));
+}
+
+// Runs playlevel in the build folder, with `input` on its standard input;
+// returns its exit status and output.
+int playlevel(const std::string &args, std::string *out, const char *input = "") {
+    std::string cmd = std::string("printf '") + input +
+                      "' | ./playlevel --sprites run/sprites7.dat " + args + " 2>&1";
+    FILE *p = popen(cmd.c_str(), "r");
+    if (p == nullptr) return -1;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) *out += buf;
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(Solutions, Level0IsClearedByItsScript) {
+    std::string out;
+    ASSERT_EQ(playlevel("run/maps.dat#0 " + source_dir() + "/data/solutions/level00.txt", &out), 0)
+        << out;
+    EXPECT_EQ(out.rfind("result 2 ticks ", 0), 0u) << out;
+    EXPECT_NE(out.find(" score 3000 lives 3 "), std::string::npos) << out;
+}
+
+TEST(Solutions, TheToolRefusesBadScriptsAndLevels) {
+    const std::string script = source_dir() + "/data/solutions/level00.txt";
+    struct { const char *name; std::string args; const char *says; } cases[] = {
+        {"unknown key", "run/maps.dat#0 -", "-: line 2: unknown key \"jump\""},
+        {"missing level", "run/maps.dat#99 " + script, "cannot read level run/maps.dat#99"},
+        {"one argument", script, "usage: playlevel"},
+    };
+    for (auto &c : cases) {
+        std::string out;
+        EXPECT_EQ(playlevel(c.args, &out, "4 right\\n4 jump\\n"), 1) << c.name << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
+    }
+}
