@@ -1,0 +1,463 @@
+#include "harness.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+constexpr int POLL_MS = 40;
+
+void pause_briefly() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(POLL_MS));
+}
+
+double seconds_since(clock::time_point start) {
+    return std::chrono::duration<double>(clock::now() - start).count();
+}
+
+// Runs a program with DISPLAY set to the private server and returns its
+// exit status; its standard output goes to *out when given, its standard
+// error is dropped (xdotool is chatty without a window manager).
+int run(const std::vector<std::string> &args, std::string *out = nullptr) {
+    std::string display = x_display();
+    int pipe_fds[2] = {-1, -1};
+    if (out && pipe(pipe_fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, STDERR_FILENO);
+        dup2(out ? pipe_fds[1] : null_fd, STDOUT_FILENO);
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char *> argv;
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (out) {
+        close(pipe_fds[1]);
+        char buf[4096];
+        ssize_t n;
+        out->clear();
+        while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) out->append(buf, static_cast<size_t>(n));
+        close(pipe_fds[0]);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<unsigned long> window_ids(const std::string &text) {
+    std::vector<unsigned long> ids;
+    std::istringstream in(text);
+    unsigned long id;
+    while (in >> id) ids.push_back(id);
+    return ids;
+}
+
+// The private X server: one per test program, stopped at exit.
+pid_t xvfb_pid = -1;
+std::string xvfb_display;
+
+void stop_xvfb() {
+    if (xvfb_pid > 0) {
+        kill(xvfb_pid, SIGTERM);
+        waitpid(xvfb_pid, nullptr, 0);
+        xvfb_pid = -1;
+    }
+}
+
+std::string start_xvfb() {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    pid_t pid = fork();
+    if (pid < 0) return "";
+    if (pid == 0) {
+        close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+        std::string fd_text = std::to_string(fds[1]);
+        // -displayfd: the server takes the first free display number and
+        // tells us which, so test programs running side by side never clash.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    xvfb_pid = pid;
+    std::atexit(stop_xvfb);
+    std::string number;
+    pollfd pfd{fds[0], POLLIN, 0};
+    auto start = clock::now();
+    while (seconds_since(start) < 10) {
+        if (poll(&pfd, 1, 200) > 0) {
+            char c;
+            ssize_t n = read(fds[0], &c, 1);
+            if (n <= 0 || c == '\n') break;
+            number += c;
+        }
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        stop_xvfb();
+        return "";
+    }
+    return ":" + number;
+}
+
+struct box_process {
+    pid_t pid;
+    std::string text;
+};
+
+// xmessage processes started by the game: Allegro's message boxes.
+std::vector<box_process> box_processes(const game &g) {
+    std::vector<box_process> boxes;
+    if (g.pid <= 0) return boxes;
+    DIR *proc = opendir("/proc");
+    if (!proc) return boxes;
+    while (dirent *entry = readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
+        std::string base = std::string("/proc/") + entry->d_name;
+        std::ifstream stat_file(base + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+        size_t open_paren = stat.find('('), close_paren = stat.rfind(')');
+        if (open_paren == std::string::npos || close_paren == std::string::npos) continue;
+        std::string comm = stat.substr(open_paren + 1, close_paren - open_paren - 1);
+        std::istringstream rest(stat.substr(close_paren + 1));
+        std::string state;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (comm != "xmessage" || ppid != g.pid || state == "Z") continue;
+        std::ifstream cmd_file(base + "/cmdline", std::ios::binary);
+        std::string cmd((std::istreambuf_iterator<char>(cmd_file)), std::istreambuf_iterator<char>());
+        // The message is the last argument.
+        if (!cmd.empty() && cmd.back() == '\0') cmd.pop_back();
+        size_t last = cmd.rfind('\0');
+        boxes.push_back({static_cast<pid_t>(std::atoi(entry->d_name)),
+                         last == std::string::npos ? cmd : cmd.substr(last + 1)});
+    }
+    closedir(proc);
+    std::sort(boxes.begin(), boxes.end(),
+              [](const box_process &a, const box_process &b) { return a.pid < b.pid; });
+    return boxes;
+}
+
+// Notes the game's end if it has come; dismisses message boxes when asked.
+void poll_game(game &g) {
+    if (g.pid <= 0 || g.exited) return;
+    int status = 0;
+    if (waitpid(g.pid, &status, WNOHANG) == g.pid) {
+        g.exited = true;
+        g.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        kill(-g.pid, SIGKILL);   // anything it left behind, such as a box
+        return;
+    }
+    if (g.auto_dismiss && !box_processes(g).empty()) dismiss_message_box(g);
+}
+
+std::string current_test_name() {
+    const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "no_test";
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+std::string slurp(const std::string &path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return "";
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+std::string data_dir() {
+    return TUNDEL_DATA_DIR;
+}
+
+std::string build_dir() {
+    return fs::path(TUNDEL_DATA_DIR).parent_path().string();
+}
+
+std::string shots_dir() {
+    std::string dir = build_dir() + "/e2e-shots";
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string x_display() {
+    if (xvfb_display.empty()) xvfb_display = start_xvfb();
+    return xvfb_display;
+}
+
+game::game() {
+    dir = build_dir() + "/e2e-runs/" + current_test_name();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+}
+
+game::~game() {
+    if (pid > 0 && !exited) {
+        kill(-pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+std::string game::stdout_text() const {
+    return slurp(dir + "/.stdout");
+}
+
+std::string game::stderr_text() const {
+    return slurp(dir + "/.stderr");
+}
+
+bool copy_game_data(game &g, bool maps, bool sprites) {
+    bool ok = true;
+    std::error_code ec;
+    for (auto [wanted, name] : {std::pair{maps, "maps.dat"}, std::pair{sprites, "sprites7.dat"}}) {
+        if (!wanted) continue;
+        fs::copy_file(data_dir() + "/" + name, g.dir + "/" + name,
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            ADD_FAILURE() << "game data missing: " << data_dir() << "/" << name;
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void write_stand_in_datafile(game &g, const std::string &name, int objects, int palette_at) {
+    std::string out;
+    auto put32 = [&out](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    out += "slh.ALL.";   // uncompressed datafile
+    put32(static_cast<uint32_t>(objects));
+    for (int i = 0; i < objects; i++) {
+        std::string object_name = std::to_string(i);
+        out += "propNAME";
+        put32(static_cast<uint32_t>(object_name.size()));
+        out += object_name;
+        std::string body;
+        if (i == palette_at) {
+            out += "PAL ";
+            for (int c = 0; c < 256; c++) {   // 6-bit components
+                body += static_cast<char>(c / 4);
+                body += static_cast<char>((c * 5 % 256) / 4);
+                body += static_cast<char>((255 - c) / 4);
+            }
+        } else {
+            out += "DATA";
+            body = "x";
+        }
+        put32(static_cast<uint32_t>(body.size()));
+        put32(static_cast<uint32_t>(body.size()));
+        out += body;
+    }
+    write_file(g, name, out);
+}
+
+void write_file(const game &g, const std::string &name, const std::string &text) {
+    std::ofstream(g.dir + "/" + name, std::ios::binary) << text;
+}
+
+std::string read_file(const game &g, const std::string &name) {
+    return slurp(g.dir + "/" + name);
+}
+
+bool file_exists(const game &g, const std::string &name) {
+    return fs::exists(g.dir + "/" + name);
+}
+
+std::string read_log(const game &g) {
+    return read_file(g, "log.txt");
+}
+
+bool start(game &g, bool with_display) {
+    std::string display = with_display ? x_display() : "";
+    if (with_display && display.empty()) {
+        ADD_FAILURE() << "could not start Xvfb";
+        return false;
+    }
+    std::string out_path = g.dir + "/.stdout", err_path = g.dir + "/.stderr";
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        setpgid(0, 0);   // its message boxes join its group, so one kill ends all
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err_fd = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int null_fd = open("/dev/null", O_RDONLY);
+        dup2(null_fd, STDIN_FILENO);
+        dup2(out_fd, STDOUT_FILENO);
+        dup2(err_fd, STDERR_FILENO);
+        if (chdir(g.dir.c_str()) != 0) _exit(126);
+        if (with_display)
+            setenv("DISPLAY", display.c_str(), 1);
+        else
+            unsetenv("DISPLAY");
+        execl(TUNDEL_BINARY, "tundel", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    g.pid = pid;
+    g.exited = false;
+    g.exit_code = -1;
+    g.window = 0;
+    return true;
+}
+
+bool wait_window(game &g, double seconds) {
+    auto start_time = clock::now();
+    while (seconds_since(start_time) < seconds) {
+        poll_game(g);
+        if (g.exited) return false;
+        std::string out;
+        // Allegro does not name its process on the window; its class is
+        // "allegro", and the private display holds only this game.
+        run({"xdotool", "search", "--onlyvisible", "--class", "allegro"}, &out);
+        std::vector<unsigned long> ids = window_ids(out);
+        if (!ids.empty()) {
+            g.window = ids.front();
+            run({"xdotool", "windowfocus", std::to_string(g.window)});
+            return true;
+        }
+        pause_briefly();
+    }
+    return false;
+}
+
+bool wait_log(game &g, const std::string &text, double seconds) {
+    auto start_time = clock::now();
+    while (seconds_since(start_time) < seconds) {
+        if (read_log(g).find(text) != std::string::npos) return true;
+        poll_game(g);
+        if (g.exited) return read_log(g).find(text) != std::string::npos;
+        pause_briefly();
+    }
+    return false;
+}
+
+bool send_keys(game &g, const std::vector<std::string> &keys, int delay_ms) {
+    if (!g.window && !wait_window(g, 5)) return false;
+    std::vector<std::string> args = {"xdotool", "key", "--window", std::to_string(g.window),
+                                     "--delay", std::to_string(delay_ms)};
+    args.insert(args.end(), keys.begin(), keys.end());
+    return run(args) == 0 || g.exited;
+}
+
+bool wait_exit(game &g, double seconds) {
+    auto start_time = clock::now();
+    while (seconds_since(start_time) < seconds) {
+        poll_game(g);
+        if (g.exited) return true;
+        pause_briefly();
+    }
+    ADD_FAILURE() << "the game did not end within " << seconds << " s; killed";
+    kill(-g.pid, SIGKILL);
+    int status = 0;
+    waitpid(g.pid, &status, 0);
+    g.exited = true;
+    g.exit_code = 128 + SIGKILL;
+    return false;
+}
+
+std::vector<std::string> open_message_boxes(const game &g) {
+    std::vector<std::string> texts;
+    for (const box_process &b : box_processes(g)) texts.push_back(b.text);
+    return texts;
+}
+
+bool wait_message_box(game &g, double seconds, std::string *text) {
+    auto start_time = clock::now();
+    while (seconds_since(start_time) < seconds) {
+        std::vector<box_process> boxes = box_processes(g);
+        std::string out;
+        if (!boxes.empty() &&
+            run({"xdotool", "search", "--onlyvisible", "--class", "xmessage"}, &out) == 0 &&
+            !window_ids(out).empty()) {   // on screen, not just started
+            if (text) *text = boxes.front().text;
+            return true;
+        }
+        bool keep = g.auto_dismiss;
+        g.auto_dismiss = false;
+        poll_game(g);
+        g.auto_dismiss = keep;
+        if (g.exited) return false;
+        pause_briefly();
+    }
+    return false;
+}
+
+bool dismiss_message_box(game &g) {
+    std::vector<box_process> boxes = box_processes(g);
+    if (boxes.empty()) return false;
+    const box_process &box = boxes.front();
+    g.message_boxes.push_back(box.text);
+    // Press OK the way a player would: Return on the box's window. Only
+    // this game's boxes live on the private display. A box that has closed
+    // but is not yet reaped by the game is a zombie and no longer counts.
+    auto still_open = [&] {
+        for (const box_process &b : box_processes(g))
+            if (b.pid == box.pid) return true;
+        return false;
+    };
+    auto start_time = clock::now();
+    while (seconds_since(start_time) < 5) {
+        std::string out;
+        run({"xdotool", "search", "--class", "xmessage"}, &out);
+        for (unsigned long id : window_ids(out))
+            run({"xdotool", "key", "--window", std::to_string(id), "Return"});
+        for (int i = 0; i < 10 && still_open(); i++) pause_briefly();
+        if (!still_open()) return true;
+    }
+    ADD_FAILURE() << "message box would not close: " << box.text;
+    kill(box.pid, SIGTERM);
+    return false;
+}
+
+std::string screenshot(const game &g, const std::string &name) {
+    (void)g;
+    std::string path = shots_dir() + "/" + current_test_name() + "-" + name + ".png";
+    if (run({"import", "-window", "root", path}) != 0) {
+        ADD_FAILURE() << "screenshot failed: " << path;
+        return "";
+    }
+    return path;
+}
+
+std::vector<std::string> lines(const std::string &text) {
+    std::vector<std::string> out;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
+}  // namespace e2e

@@ -1,0 +1,100 @@
+// Real-window test harness: the real `tundel` binary under a private Xvfb.
+//
+// Each test program gets its own X server (Xvfb, 1024x768x24, display number
+// picked by the server itself so parallel runs never clash), started on first
+// use and stopped when the program ends. A test:
+//
+//   e2e::game g;                                  // scratch folder for this test
+//   e2e::copy_game_data(g);                       // maps.dat + sprites7.dat from the build
+//   e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");   // optional
+//   ASSERT_TRUE(e2e::start(g));                   // cwd = g.dir, DISPLAY = private server
+//   ASSERT_TRUE(e2e::wait_log(g, "Running title menu.\n"));
+//   e2e::screenshot(g, "title");                  // -> <build>/e2e-shots/<Suite>.<Test>-title.png
+//   e2e::send_keys(g, {"Escape", "Escape"});      // xdotool key names
+//   ASSERT_TRUE(e2e::wait_exit(g));               // false (and the game killed) on timeout
+//   EXPECT_EQ(g.exit_code, 0);
+//   EXPECT_NE(e2e::read_log(g).find("\nExiting game.\n"), std::string::npos);
+//
+// Message boxes: Allegro shows them with xmessage, which blocks the game until
+// OK is pressed. While any wait_* call polls, every message box the game opens
+// is dismissed with Return and its text appended to g.message_boxes (set
+// g.auto_dismiss = false to look at one first: wait_message_box, screenshot,
+// dismiss_message_box). g.stdout_text() / g.stderr_text() give the game's
+// output streams. Scratch folders stay in <build>/e2e-runs/<Suite>.<Test>/ for
+// inspection; each run starts from an empty one. A game still running when
+// its `game` goes out of scope is killed with everything it started.
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Folders of the build this harness was compiled for.
+std::string build_dir();
+std::string data_dir();     // where the build puts maps.dat and sprites7.dat
+std::string shots_dir();    // screenshots are left here
+
+// The private X server of this test program, e.g. ":3". Started on first use.
+std::string x_display();
+
+struct game {
+    game();    // makes the scratch folder of the running test
+    ~game();   // kills the game if it is still running
+    game(const game &) = delete;
+    game &operator=(const game &) = delete;
+
+    std::string dir;        // scratch folder, the game's working directory
+    pid_t pid = -1;         // running game, or -1
+    bool exited = false;
+    int exit_code = -1;     // exit status; 128 + signal when killed by one
+    bool auto_dismiss = true;
+    std::vector<std::string> message_boxes;   // texts of the boxes dismissed so far
+    unsigned long window = 0;                 // game window once wait_window found it
+
+    std::string stdout_text() const;
+    std::string stderr_text() const;
+};
+
+// Copies the built data files into the scratch folder; false when missing.
+bool copy_game_data(game &g, bool maps = true, bool sprites = true);
+// Writes a small stand-in datafile: `objects` plain objects with a palette
+// object at position `palette_at` (none when negative). Enough to pass the
+// game's loading checks without any real pictures or levels.
+void write_stand_in_datafile(game &g, const std::string &name, int objects = 7,
+                             int palette_at = 6);
+
+void write_file(const game &g, const std::string &name, const std::string &text);
+std::string read_file(const game &g, const std::string &name);
+bool file_exists(const game &g, const std::string &name);
+std::string read_log(const game &g);
+
+// Starts the game in g.dir. Without a display DISPLAY is left unset.
+bool start(game &g, bool with_display = true);
+
+// Waits for the game window to be mapped and gives it the keyboard focus.
+bool wait_window(game &g, double seconds = 10);
+// Waits until log.txt holds `text`. False on timeout or when the game exits first.
+bool wait_log(game &g, const std::string &text, double seconds = 10);
+// Sends key presses (xdotool names: "Escape", "Return", "Down", "Left"...)
+// to the game window, `delay_ms` apart. Finds the window first if needed.
+bool send_keys(game &g, const std::vector<std::string> &keys, int delay_ms = 120);
+// Waits for the game to end; on timeout kills it and returns false.
+bool wait_exit(game &g, double seconds = 15);
+
+// Message boxes opened by the game and not yet dismissed.
+std::vector<std::string> open_message_boxes(const game &g);
+// Waits for a message box; its text goes to *text when given.
+bool wait_message_box(game &g, double seconds = 10, std::string *text = nullptr);
+// Presses OK on the oldest open message box and records its text.
+bool dismiss_message_box(game &g);
+
+// Saves the whole X screen as <shots_dir>/<Suite>.<Test>-<name>.png and
+// returns the path ("" on failure).
+std::string screenshot(const game &g, const std::string &name);
+
+// Lines of `text` (each without its newline).
+std::vector<std::string> lines(const std::string &text);
+
+}  // namespace e2e

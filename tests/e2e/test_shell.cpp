@@ -1,0 +1,229 @@
+// The real game under Xvfb: start-up with its log, the failures that stop
+// it, the graphics mode fallback, and leaving from the title menu.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+const char *const START_FAILED_BOX =
+    "Tundel 0.81:  There were errors initializing the game.\nAs a result, the game cannot be "
+    "started.\nSee log for details.";
+
+const char *const SHUTDOWN_LINES =
+    "\nPreparing to shut down.\nUninitializing video components.\nUnloading Allegro.\n"
+    "\nClosing log.\n";
+
+bool ends_with(const std::string &text, const std::string &tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool starts_with(const std::string &text, const std::string &head) {
+    return text.compare(0, head.size(), head) == 0;
+}
+
+// Presses Escape until the game has left; the title menu takes two (one to
+// reach "exit", one to choose it), however far it has come when they land.
+void leave_from_title(e2e::game &g) {
+    for (int i = 0; i < 12 && !g.exited; i++) {
+        e2e::send_keys(g, {"Escape"});
+        e2e::wait_log(g, "\nClosing log.\n", 0.4);
+    }
+    ASSERT_TRUE(e2e::wait_exit(g, 10));
+}
+
+}  // namespace
+
+TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nInitialization complete.\n"));
+
+    const std::vector<std::string> expected = {
+        "Tundel 0.81 Log",
+        "<asctime>",
+        "",
+        "Initializing game.",
+        "",
+        "Initializing Allegro.",
+        "<allegro id>",
+        "<os>",
+        "",
+        "",
+        "Configuration file not found.  Using defaults.",
+        "Vsync on.",
+        "Draw always off.",
+        "Show FPS off.",
+        "Fullscreen off.",
+        "Screen width = 640.",
+        "Screen height = 480.",
+        "Player balking on.",
+        "Balk x = 6.",
+        "Balk y = 6.",
+        "BPS = 40.",
+        "Keyboard up = 84.",
+        "Keyboard down = 85.",
+        "Keyboard left = 82.",
+        "Keyboard right = 83.",
+        "Keyboard breath = 107.",
+        "Keyboard pillar = 105.",
+        "Keyboard spin = 26.",
+        "",
+        "Installing keyboard.",
+        "Installing timer.",
+        "Installing mouse.",
+        "Initializing video.",
+        "Setting graphics mode to 640 x 480 x 256 windowed.",
+        "Initializing controls.",
+        "Installing timer interrupt.",
+        "",
+        "Initialization complete.",
+    };
+    std::vector<std::string> got = e2e::lines(e2e::read_log(g));
+    ASSERT_GE(got.size(), expected.size()) << e2e::read_log(g);
+    for (size_t i = 0; i < expected.size(); i++) {
+        SCOPED_TRACE("log line " + std::to_string(i + 1));
+        if (expected[i] == "<asctime>")
+            EXPECT_TRUE(std::regex_match(
+                got[i], std::regex("[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] "
+                                   "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}")))
+                << got[i];
+        else if (expected[i] == "<allegro id>")
+            EXPECT_TRUE(starts_with(got[i], "Allegro 4.")) << got[i];
+        else if (expected[i] == "<os>")
+            EXPECT_TRUE(std::regex_match(got[i], std::regex("Linux [0-9]+\\.[0-9]+"))) << got[i];
+        else
+            EXPECT_EQ(got[i], expected[i]);
+    }
+
+    ASSERT_TRUE(e2e::wait_window(g));
+    e2e::screenshot(g, "title");
+    leave_from_title(g);
+    EXPECT_EQ(g.exit_code, 0);
+    std::string log = e2e::read_log(g);
+    EXPECT_TRUE(ends_with(log, std::string("\nExiting game.\n") + SHUTDOWN_LINES)) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_TRUE(g.message_boxes.empty());
+    EXPECT_FALSE(e2e::file_exists(g, "tundel.cfg"));   // nothing was saved
+}
+
+TEST(Shell, AMissingDataFileStopsStartUpWithAMessageBoxAndExitCodeOne) {
+    struct {
+        const char *file;
+        const char *error_lines;
+        bool mode_set;   // the graphics mode was set before the failure
+    } cases[] = {
+        {"sprites7.dat",
+         "\nERROR:  Could not load graphics data, \"sprites7.dat\".\n"
+         "\nERROR:  Could not initialize video.\n",
+         false},
+        {"maps.dat",
+         "Installing timer interrupt.\n"
+         "\nERROR:  Unable to load map data.  Attempted to load file \"maps.dat\".\n",
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        e2e::game g;
+        // A stand-in sprite file is enough to get past the video mode.
+        if (std::string(c.file) == "maps.dat") e2e::write_stand_in_datafile(g, "sprites7.dat");
+        ASSERT_TRUE(e2e::start(g));
+        ASSERT_TRUE(e2e::wait_exit(g));
+
+        EXPECT_EQ(g.exit_code, 1);
+        std::string log = e2e::read_log(g);
+        EXPECT_TRUE(ends_with(log, std::string(c.error_lines) +
+                                       "\nERROR:  Could not initialize game.\n\nTerminating game.\n" +
+                                       SHUTDOWN_LINES))
+            << log;
+        EXPECT_EQ(log.find("Setting graphics mode") != std::string::npos, c.mode_set) << log;
+        ASSERT_EQ(g.message_boxes.size(), 1u);
+        EXPECT_TRUE(starts_with(g.message_boxes[0], START_FAILED_BOX)) << g.message_boxes[0];
+    }
+}
+
+TEST(Shell, WithoutADisplayTheGameSaysSoAndExitsWithOne) {
+    e2e::game g;
+    e2e::write_stand_in_datafile(g, "sprites7.dat");
+    e2e::write_stand_in_datafile(g, "maps.dat");
+    ASSERT_TRUE(e2e::start(g, /*with_display=*/false));
+    ASSERT_TRUE(e2e::wait_exit(g));
+
+    EXPECT_EQ(g.exit_code, 1);
+    EXPECT_NE(g.stderr_text().find("Tundel 0.81:  Allegro could not be initialized"),
+              std::string::npos)
+        << g.stderr_text();
+    std::string log = e2e::read_log(g);
+    EXPECT_NE(log.find("Initializing Allegro.\n\nERROR:  Unable to initialize Allegro:  "),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(ends_with(log, std::string("\nERROR:  Could not initialize game.\n\nTerminating game.\n") +
+                                   SHUTDOWN_LINES))
+        << log;
+}
+
+TEST(Shell, AModeThatCannotBeSetFallsBackStepByStep) {
+    // No X server can give a 65535 by 65535 picture. At start-up the
+    // previous mode is the configured one, so it fails twice before the
+    // safe mode takes over; the run then stops at the missing level data.
+    e2e::game g;
+    e2e::write_stand_in_datafile(g, "sprites7.dat");
+    e2e::write_file(g, "tundel.cfg",
+                    "[Video]\nfullscreen = 1\nscreen_width = 65535\nscreen_height = 65535\n");
+    g.auto_dismiss = false;
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_message_box(g));
+    e2e::screenshot(g, "first-box");
+    g.auto_dismiss = true;
+    ASSERT_TRUE(e2e::wait_exit(g));
+
+    EXPECT_EQ(g.exit_code, 1);
+    std::string log = e2e::read_log(g);
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(
+        log, m,
+        std::regex("Setting graphics mode to 65535 x 65535 x 256 fullscreen\\.\n"
+                   "\nERROR:  Unable to change graphics mode:  (.+)\n"
+                   "Attempting to change back into previous mode, 65535 x 65535 x 256 fullscreen\\.\n"
+                   "\nERROR:  Unable to change into previous graphics mode:  .+\n"
+                   "Attempting to change into safe mode\\.\n"
+                   "Initializing controls\\.\n")))
+        << log;
+    const std::string why = m.size() > 1 ? m[1].str() : "?";
+
+    ASSERT_EQ(g.message_boxes.size(), 3u);
+    EXPECT_TRUE(starts_with(g.message_boxes[0],
+                            "Tundel 0.81:  unable to change graphics mode to 65535 x 65535 x 256 "
+                            "fullscreen.\n" + why +
+                                "\nAttempting to change back into previous mode, 65535 x 65535 x "
+                                "256 fullscreen.\n"))
+        << g.message_boxes[0];
+    EXPECT_TRUE(starts_with(g.message_boxes[1],
+                            "Tundel 0.81:  unable to change into previous graphics mode.\n" + why +
+                                "\nAttempting to change into safe mode.\n"))
+        << g.message_boxes[1];
+    EXPECT_TRUE(starts_with(g.message_boxes[2], START_FAILED_BOX)) << g.message_boxes[2];
+}
+
+TEST(Shell, ALogThatCannotBeCreatedIsReportedAndTheGameStillRuns) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    // A folder in the way: no one, not even root, can open it as a file.
+    ASSERT_EQ(mkdir((g.dir + "/log.txt").c_str(), 0755), 0);
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_window(g));
+    e2e::screenshot(g, "title");
+    leave_from_title(g);
+
+    EXPECT_EQ(g.exit_code, 0);
+    EXPECT_EQ(g.stderr_text(), "Tundel 0.81:  log could not be created.\n\n");
+    ASSERT_EQ(g.message_boxes.size(), 1u);
+    EXPECT_TRUE(starts_with(g.message_boxes[0], "Tundel 0.81:  log could not be created.\n"))
+        << g.message_boxes[0];
+}
