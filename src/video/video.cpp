@@ -114,8 +114,12 @@ uint8_t attempt_gfx_mode() {
         }
     }
 
-    tundel_pal = static_cast<RGB *>(m.sprites[SPRITES_PALETTE].dat);
-    set_palette(tundel_pal);
+    // init_video loads the sprites (and checks their palette) before the
+    // first mode is set, so they are there whenever a mode is.
+    if (m.sprites) {
+        tundel_pal = static_cast<RGB *>(m.sprites[SPRITES_PALETTE].dat);
+        set_palette(tundel_pal);
+    }
     return 0;
 }
 
