@@ -23,7 +23,7 @@ constexpr int SHEET_TEXT = 255;    // white
 constexpr int SHEET_TIMING = 32;   // pale yellow
 constexpr int FRAME_BG = 45;       // ice, behind actor frames
 constexpr int SCALE = 2;
-constexpr int COLUMN_W = 440;
+constexpr int COLUMN_W = 540;
 constexpr int LABEL_H = 11;
 constexpr int GAP = 6;
 
