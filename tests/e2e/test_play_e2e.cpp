@@ -1,0 +1,237 @@
+// The real game under Xvfb: playing from the title menu, pausing and
+// resuming, leaving through the pause menu, and walking the hero with the
+// default keys.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int xdotool(const std::string &args) {
+    std::string cmd = "DISPLAY=" + e2e::x_display() + " xdotool " + args + " >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+}
+
+// Holds a key down for `ms` milliseconds, as a player would: the game reads
+// the key table once a tick, so a bare tap can fall between two ticks.
+void hold_key(e2e::game &g, const std::string &name, int ms) {
+    if (!g.window) {
+        ASSERT_TRUE(e2e::wait_window(g));
+    }
+    xdotool("windowfocus " + std::to_string(g.window));
+    xdotool("keydown " + name);
+    sleep_ms(ms);
+    xdotool("keyup " + name);
+}
+
+size_t occurrences(const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Waits until the log holds `what` at least `n` times.
+bool wait_log_count(e2e::game &g, const std::string &what, size_t n, double seconds = 10) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (occurrences(e2e::read_log(g), what) >= n) return true;
+        if (g.exited) return false;
+        e2e::wait_log(g, "\x01never\x01", 0.1);   // polls the game meanwhile
+    }
+    return false;
+}
+
+std::vector<double> average_fps(const std::string &log) {
+    std::vector<double> out;
+    std::regex line("Playing map paused or completed\\.  Average FPS:  ([0-9.]+)\\.\n");
+    for (std::sregex_iterator i(log.begin(), log.end(), line), end; i != end; ++i)
+        out.push_back(std::stod((*i)[1]));
+    return out;
+}
+
+// Escape twice in the title menu: once to reach "exit", once to choose it.
+void leave_from_title(e2e::game &g) {
+    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    e2e::send_keys(g, {"Escape"});   // the window may be gone before xdotool returns
+    ASSERT_TRUE(e2e::wait_log(g, "\nExiting game.\n"));
+    ASSERT_TRUE(e2e::wait_exit(g));
+    EXPECT_EQ(g.exit_code, 0);
+}
+
+void start_playing(e2e::game &g) {
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_window(g));
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
+}
+
+}  // namespace
+
+TEST(PlayE2E, PauseResumeAndLeaveThroughThePauseMenu) {
+    e2e::game g;
+    start_playing(g);
+    sleep_ms(2500);   // long enough for the frame rate to be averaged
+    hold_key(g, "Escape", 200);
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    e2e::screenshot(g, "paused");
+
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Resume game selected.\nPlaying map.\n"));
+    sleep_ms(1500);
+    hold_key(g, "Escape", 200);
+    ASSERT_TRUE(wait_log_count(g, "\nRunning pause menu.\n", 2));
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n"));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+
+    std::string log = e2e::read_log(g);
+    EXPECT_EQ(occurrences(log, "Playing map.\n"), 2u);
+    EXPECT_EQ(occurrences(log, "GAME OVER"), 0u);
+    std::vector<double> fps = average_fps(log);
+    ASSERT_EQ(fps.size(), 2u) << log;
+    for (double f : fps) {
+        EXPECT_GT(f, 5.0) << log;    // frames were drawn all along
+        EXPECT_LE(f, 45.0) << log;   // at most one frame per 40-a-second tick
+    }
+
+    leave_from_title(g);
+    EXPECT_TRUE(g.message_boxes.empty());
+}
+
+namespace {
+
+// A screenshot's pixels, read back through ImageMagick.
+struct picture {
+    int w = 0, h = 0;
+    std::string rgb;
+};
+
+bool load_picture(const std::string &path, picture *p) {
+    std::string cmd = "convert '" + path + "' -format '%w %h' info:";
+    FILE *f = popen(cmd.c_str(), "r");
+    if (f == nullptr) return false;
+    int got = std::fscanf(f, "%d %d", &p->w, &p->h);
+    pclose(f);
+    if (got != 2) return false;
+    f = popen(("convert '" + path + "' -depth 8 rgb:-").c_str(), "r");
+    if (f == nullptr) return false;
+    char buf[65536];
+    size_t n;
+    p->rgb.clear();
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) p->rgb.append(buf, n);
+    pclose(f);
+    return p->rgb.size() == static_cast<size_t>(p->w) * p->h * 3;
+}
+
+// Where the game window lies on the screen.
+struct window_origin {
+    int x = 0, y = 0;
+};
+
+window_origin origin_of(const e2e::game &g) {
+    window_origin o;
+    std::string cmd = "DISPLAY=" + e2e::x_display() + " xdotool getwindowgeometry --shell " +
+                      std::to_string(g.window);
+    FILE *f = popen(cmd.c_str(), "r");
+    if (f == nullptr) return o;
+    char line[128];
+    while (std::fgets(line, sizeof line, f)) {
+        std::sscanf(line, "X=%d", &o.x);
+        std::sscanf(line, "Y=%d", &o.y);
+    }
+    pclose(f);
+    return o;
+}
+
+// The 320x240 picture is shown doubled in the 640x480 window; a tile of
+// 16 pixels is 32 on the screen, and map row 0 begins one tile down.
+constexpr int SCALE = 2, TILE = 16;
+
+std::string square(const picture &p, window_origin o, int row, int col) {
+    std::string out;
+    int x0 = o.x + col * TILE * SCALE, y0 = o.y + (row + 1) * TILE * SCALE;
+    for (int y = y0; y < y0 + TILE * SCALE; ++y)
+        out += p.rgb.substr((static_cast<size_t>(y) * p.w + x0) * 3, TILE * SCALE * 3);
+    return out;
+}
+
+// The score ("score %010u" at x 20 of the status bar).
+std::string score_area(const picture &p, window_origin o) {
+    std::string out;
+    for (int y = o.y; y < o.y + TILE * SCALE; ++y)
+        out += p.rgb.substr((static_cast<size_t>(y) * p.w + o.x + 20 * SCALE) * 3, 140 * SCALE * 3);
+    return out;
+}
+
+// Level 0 has nothing on row 7, and on row 6 only the hero left of the
+// block in column 13: the hero's column is the one whose square on row 6
+// differs from the plain ice below it. -1 when that is not exactly one.
+int hero_column(const picture &p, window_origin o) {
+    int found = -1;
+    for (int c = 0; c < 13; ++c) {
+        if (square(p, o, 6, c) != square(p, o, 7, c)) {
+            if (found != -1) return -1;
+            found = c;
+        }
+    }
+    return found;
+}
+
+picture take(e2e::game &g, const std::string &name) {
+    picture p;
+    std::string path = e2e::screenshot(g, name);
+    EXPECT_TRUE(load_picture(path, &p)) << path;
+    return p;
+}
+
+}  // namespace
+
+TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
+    e2e::game g;
+    start_playing(g);
+    sleep_ms(500);
+    window_origin o = origin_of(g);
+    picture start = take(g, "start");
+    ASSERT_EQ(hero_column(start, o), 2);   // level 0 puts him on (6, 2)
+
+    hold_key(g, "Right", 1000);
+    sleep_ms(600);
+    picture walked = take(g, "walked");
+    int col = hero_column(walked, o);
+    EXPECT_GT(col, 2);
+    EXPECT_EQ(square(walked, o, 6, 2), square(walked, o, 7, 2));   // he left his square
+
+    // Short steps, one square each, until he stands below the bag at (1, 10).
+    for (int i = 0; i < 12 && col != 10 && col != -1; ++i) {
+        hold_key(g, col < 10 ? "Right" : "Left", 190);
+        sleep_ms(500);
+        col = hero_column(take(g, "step"), o);
+    }
+    ASSERT_EQ(col, 10);
+    hold_key(g, "Up", 1500);
+    sleep_ms(1200);   // the "OK!" text has risen and gone
+    picture collected = take(g, "collected");
+    EXPECT_NE(score_area(collected, o), score_area(start, o));   // 1000 points
+    EXPECT_EQ(square(collected, o, 1, 10), square(collected, o, 2, 10));   // the bag is gone
+
+    hold_key(g, "Escape", 200);
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    leave_from_title(g);
+}
