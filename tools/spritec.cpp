@@ -377,6 +377,14 @@ anim parse_anim(const std::string &name, const std::map<std::string, std::string
         fail("%s: \"any\" cannot be mixed with other headings", path.c_str());
     if (!a.headings.count("any") && a.headings.size() != 3)
         fail("%s: give either \"any\" or all of down, up and right", path.c_str());
+    // Turning round keeps the frame number and the draw position: every
+    // heading needs as many frames, of one size.
+    for (auto &h : a.headings) {
+        const auto &first = a.headings.begin()->second;
+        if (h.second.size() != first.size() || h.second[0].pic.w != first[0].pic.w ||
+            h.second[0].pic.h != first[0].pic.h)
+            fail("%s: every heading needs as many frames, of the same size", path.c_str());
+    }
     return a;
 }
 

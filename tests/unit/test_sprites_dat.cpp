@@ -177,12 +177,14 @@ TEST_F(SpritesDat, TopLevelObjectsSitWhereTheGameLooks) {
 // the general or cycle rule can walk through, and one frame size per actor
 // kind (the draw position is only worked out when an actor is squared, so a
 // status change must not change the size). The first frame gives the box:
-// one tile by one tile.
+// one tile by one tile. Turning round (down to up, right to left) keeps the
+// frame number, so every heading of a status has as many frames.
 TEST_F(SpritesDat, EveryActorStatusAndHeadingHasUsableFrames) {
     for (const actor_set &s : every_actor()) {
         int w = -1, h = -1;
         for (int status : s.statuses) {
             DATAFILE *st = status_object(s, status);
+            size_t nframes = 0;
             for (heading hd : headings) {
                 std::string at = where(s.what, s.kind, status, hd);
                 bool projectile = s.top == 8;
@@ -196,6 +198,8 @@ TEST_F(SpritesDat, EveryActorStatusAndHeadingHasUsableFrames) {
                                                             << " where the kind's other frames are " << w
                                                             << "x" << h;
                 EXPECT_TRUE(first->w / 16 == 1 && first->h / 16 == 1) << at << ": box is not one tile";
+                if (!nframes) nframes = frames(anim).size();
+                EXPECT_EQ(frames(anim).size(), nframes) << at << ": frame count differs between headings";
             }
         }
     }
