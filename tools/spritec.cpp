@@ -647,8 +647,10 @@ int main(int argc, char **argv) {
     load_palette(src + "/palette.txt");
     find_anims(src);
 
-    remove_tree(work);
+    // Only what this tool put there is cleared out of the work folder.
     std::string root = work + "/tree";
+    remove_tree(root);
+    std::remove((work + "/sprites.dat").c_str());
     make_dirs(root);
     read_layout(src + "/layout.txt", root);
 
