@@ -1,0 +1,282 @@
+// The real game under Xvfb: a level in play, the help pages, the game-over
+// page and the won pages, each looked at in a screenshot. Short campaigns
+// of made-up levels (compiled with levelc, packed with Allegro's dat tool)
+// reach the end pages quickly.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+size_t occurrences(const std::string &text, const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Waits until the log holds `what` at least `n` times.
+bool wait_log_count(e2e::game &g, const std::string &what, size_t n, double seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (occurrences(e2e::read_log(g), what) >= n) return true;
+        if (g.exited) return false;
+        e2e::wait_log(g, "\x01never\x01", 0.1);   // polls the game meanwhile
+    }
+    return false;
+}
+
+const char *const ATTEMPT_ENDED = "Playing map paused or completed.";
+
+// ---- The window's picture ---------------------------------------------
+
+// The 320x240 picture doubled in the 640x480 window, as RGB triples.
+struct frame {
+    int w = 0, h = 0;
+    std::vector<unsigned> px;   // 0xRRGGBB
+    unsigned at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+    // A pixel of the 320x240 picture.
+    unsigned pic(int x, int y) const { return at(2 * x, 2 * y); }
+};
+
+std::string run_text(const std::string &cmd) {
+    std::string out;
+    FILE *f = popen(cmd.c_str(), "r");
+    if (!f) return out;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    pclose(f);
+    return out;
+}
+
+// Takes a screenshot and cuts the game window out of it.
+bool grab(e2e::game &g, const std::string &name, frame *out) {
+    if (!g.window && !e2e::wait_window(g)) return false;
+    std::string path = e2e::screenshot(g, name);
+    if (path.empty()) return false;
+    int x = 0, y = 0;
+    std::string geo = run_text("DISPLAY=" + e2e::x_display() + " xdotool getwindowgeometry --shell " +
+                               std::to_string(g.window));
+    for (const std::string &l : e2e::lines(geo)) {
+        std::sscanf(l.c_str(), "X=%d", &x);
+        std::sscanf(l.c_str(), "Y=%d", &y);
+    }
+    std::string rgb = run_text("convert '" + path + "' -crop 640x480+" + std::to_string(x) + "+" +
+                               std::to_string(y) + " +repage -depth 8 rgb:-");
+    if (rgb.size() != 640u * 480u * 3u) return false;
+    out->w = 640;
+    out->h = 480;
+    out->px.resize(640 * 480);
+    for (size_t i = 0; i < out->px.size(); i++)
+        out->px[i] = static_cast<unsigned char>(rgb[3 * i]) << 16 |
+                     static_cast<unsigned char>(rgb[3 * i + 1]) << 8 | static_cast<unsigned char>(rgb[3 * i + 2]);
+    return true;
+}
+
+// The most frequent colour of a region of the 320x240 picture, and its share.
+unsigned dominant(const frame &f, int x0, int y0, int x1, int y1, double *share = nullptr) {
+    std::map<unsigned, int> counts;
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++) counts[f.pic(x, y)]++;
+    auto best = counts.begin();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it->second > best->second) best = it;
+    if (share) *share = static_cast<double>(best->second) / ((x1 - x0 + 1) * (y1 - y0 + 1));
+    return best->first;
+}
+
+// Whether rows y0..y1 of the picture hold anything but `ground`.
+bool rows_have_ink(const frame &f, unsigned ground, int y0, int y1) {
+    for (int y = y0; y <= y1; y++)
+        for (int x = 0; x < 320; x++)
+            if (f.pic(x, y) != ground) return true;
+    return false;
+}
+
+// Rows of the picture that hold a text line of 8 rows (plus its outline),
+// the line tops given; every other row is plain ground.
+void expect_text_lines(const frame &f, unsigned ground, const std::vector<int> &tops) {
+    std::vector<bool> inked(240, false);
+    for (int top : tops)
+        for (int y = top - 1; y <= top + 8; y++)
+            if (y >= 0 && y < 240) inked[y] = true;
+    for (int top : tops) EXPECT_TRUE(rows_have_ink(f, ground, top, top + 7)) << "line at " << top;
+    for (int y = 0; y < 240; y++) {
+        if (!inked[y]) {
+            EXPECT_FALSE(rows_have_ink(f, ground, y, y)) << "row " << y;
+        }
+    }
+}
+
+// ---- Made-up campaigns -------------------------------------------------
+
+std::string level_text(int time, bool with_bag) {
+    std::string grid;
+    for (int r = 0; r < 14; r++) grid += "....................\n";
+    return "name \"Short\"\nnote \"Made for a test.\"\ntime " + std::to_string(time) +
+           "\ntiles 16 16\n\ngrid 20 14\n" + grid + "\nplayer 6 2 right standing\n" +
+           (with_bag ? "goodie bag 1 17 down resting\n" : "");
+}
+
+// Replaces the scratch folder's maps.dat with `count` copies of one level.
+bool write_campaign(e2e::game &g, const std::string &level, int count) {
+    e2e::write_file(g, "level.txt", level);
+    std::string levels = g.dir + "/levels";
+    std::string names;
+    std::string cmd = "mkdir -p '" + levels + "'";
+    for (int i = 0; i < count; i++) {
+        cmd += " && '" + e2e::build_dir() + "/levelc' compile '" + g.dir + "/level.txt' '" + levels + "/" +
+               std::to_string(i) + "'";
+        names += " " + std::to_string(i);
+    }
+    cmd += " && rm -f '" + g.dir + "/maps.dat' && cd '" + levels + "' && dat '" + g.dir +
+           "/maps.dat' -s1 -k -t DATA -a" + names + " >/dev/null";
+    return std::system(cmd.c_str()) == 0 && e2e::file_exists(g, "maps.dat");
+}
+
+void start_at_title(e2e::game &g) {
+    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_window(g));
+}
+
+void leave_from_title(e2e::game &g) {
+    ASSERT_TRUE(e2e::send_keys(g, {"Escape", "Escape"}));
+    ASSERT_TRUE(e2e::wait_exit(g));
+    EXPECT_EQ(g.exit_code, 0);
+    EXPECT_TRUE(g.message_boxes.empty());
+    EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
+}
+
+}  // namespace
+
+// Level 0 in play: the status bar band on top in its own colour with the
+// score and the time in it, the map below.
+TEST(ScreensE2E, LevelInPlay) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    start_at_title(g);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
+    sleep_ms(1500);
+    frame f;
+    ASSERT_TRUE(grab(g, "level", &f));
+
+    double share = 0;
+    unsigned bar = dominant(f, 0, 0, 319, 15, &share);
+    EXPECT_GT(share, 0.6);
+    EXPECT_LT(share, 0.99);   // the score, the time and the life icons
+    EXPECT_NE(bar, dominant(f, 0, 16, 319, 239));
+    // Text of the score from x 20, of the time from x 170; life icons from 275.
+    auto ink_between = [&](int x0, int x1) {
+        for (int y = 0; y < 16; y++)
+            for (int x = x0; x <= x1; x++)
+                if (f.pic(x, y) != bar) return true;
+        return false;
+    };
+    EXPECT_FALSE(ink_between(0, 18));
+    EXPECT_TRUE(ink_between(20, 140));
+    EXPECT_TRUE(ink_between(170, 250));
+    EXPECT_TRUE(ink_between(275, 299));
+
+    e2e::send_keys(g, {"Escape"});
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    leave_from_title(g);
+}
+
+// Help: four pages on one background, each a key apart, lines 12 pixels
+// apart from y 5; then the box-in and back to the title.
+TEST(ScreensE2E, HelpPages) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    start_at_title(g);
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Help selected.\n"));
+
+    std::vector<int> seven, eight, page4;
+    for (int i = 0; i < 8; i++) eight.push_back(5 + 12 * i);
+    seven.assign(eight.begin(), eight.end() - 1);
+    for (int i = 0; i < 9; i++) page4.push_back(5 + 12 * i + (i < 3 ? 0 : i < 6 ? 20 : 35));
+    const std::vector<int> *layouts[] = {&eight, &eight, &seven, &page4};
+
+    unsigned background = 0;
+    for (int page = 1; page <= 4; page++) {
+        SCOPED_TRACE(page);
+        sleep_ms(800);
+        frame f;
+        ASSERT_TRUE(grab(g, "help" + std::to_string(page), &f));
+        double share = 0;
+        unsigned ground = dominant(f, 0, 0, 319, 239, &share);
+        EXPECT_GT(share, 0.75);
+        if (page == 1) background = ground;
+        EXPECT_EQ(ground, background);
+        expect_text_lines(f, ground, *layouts[page - 1]);
+        ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    }
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    leave_from_title(g);
+}
+
+// Three lives lost to the clock: the game-over page with its three lines
+// 40 pixels apart around the middle.
+TEST(ScreensE2E, GameOverPage) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    ASSERT_TRUE(write_campaign(g, level_text(20, true), 17));
+    start_at_title(g);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
+    sleep_ms(2000);
+    frame f;
+    ASSERT_TRUE(grab(g, "game_over", &f));
+    double share = 0;
+    unsigned ground = dominant(f, 0, 0, 319, 239, &share);
+    EXPECT_GT(share, 0.85);
+    expect_text_lines(f, ground, {80, 120, 160});
+
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    EXPECT_EQ(occurrences(e2e::read_log(g), ATTEMPT_ENDED), 3u);
+    leave_from_title(g);
+}
+
+// Seventeen levels without bags, each cleared at once: the two won pages,
+// eleven lines 16 pixels apart, then the thanks and the score.
+TEST(ScreensE2E, WonPages) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    ASSERT_TRUE(write_campaign(g, level_text(4000, false), 17));
+    start_at_title(g);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 17, 120));
+    sleep_ms(2000);
+
+    frame won1;
+    ASSERT_TRUE(grab(g, "won1", &won1));
+    unsigned ground = dominant(won1, 0, 0, 319, 239);
+    std::vector<int> tops;
+    for (int i = 0; i < 11; i++) tops.push_back(20 + 16 * i);
+    expect_text_lines(won1, ground, tops);
+
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    sleep_ms(800);
+    frame won2;
+    ASSERT_TRUE(grab(g, "won2", &won2));
+    EXPECT_EQ(dominant(won2, 0, 0, 319, 239), ground);
+    expect_text_lines(won2, ground, {20, 36, 52, 88, 104, 120, 156, 240 - 16 - 20});
+
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    leave_from_title(g);
+}
