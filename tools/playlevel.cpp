@@ -3,7 +3,8 @@
 //
 //   playlevel [options] LEVEL SCRIPT
 //
-// LEVEL is a map file or an object of the level datafile ("maps.dat#3").
+// LEVEL is a map file, an object of the level datafile ("maps.dat#3"), or a
+// level source as levelc reads it (data/levels/level_03.txt).
 // SCRIPT is a file of lines "<ticks> <keys held>" (see play_script.h), or
 // "-" for standard input. Options:
 //   --sprites FILE   sprite datafile (default sprites7.dat)
@@ -29,6 +30,7 @@
 #include "entities/entity.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
+#include "world/level_text.h"
 #include "world/list.h"
 #include "world/map.h"
 #include "world/map_file.h"
@@ -59,6 +61,22 @@ static void trace_tick(map *m, uint32_t tick, void *) {
     std::printf("tick %u hero %u,%u +%u,%u heading %d,%d status %u score %u bags %d time %u\n",
                 tick, e->row, e->col, e->x_offset, e->y_offset, e->dx, e->dy, p->status, p->score,
                 bags_left(m), m->time);
+}
+
+// A map file or datafile object is read by the game's own reader; any other
+// file is taken for a level source.
+static map *load_level(const char *path) {
+    if (std::strchr(path, '#') != nullptr) return construct_map_from_file(path, 0);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    if (text.compare(0, MAP_MAGIC_LEN, MAP_MAGIC) == 0) return construct_map_from_file(path, 0);
+    std::string error;
+    map *m = parse_level_text(text, error);
+    if (m == nullptr) std::fprintf(stderr, "playlevel: %s: %s\n", path, error.c_str());
+    return m;
 }
 
 static bool read_text(const char *path, std::string *text) {
@@ -119,7 +137,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "playlevel: cannot load sprites %s\n", sprites_path);
         return 1;
     }
-    map *m = construct_map_from_file(args[0], 0);
+    map *m = load_level(args[0]);
     if (m == nullptr) {
         std::fprintf(stderr, "playlevel: cannot read level %s\n", args[0]);
         unload_datafile(manager.sprites);

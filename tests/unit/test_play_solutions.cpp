@@ -29,11 +29,15 @@ int playlevel(const std::string &args, std::string *out, const char *input = "")
 }  // namespace
 
 TEST(Solutions, Level0IsClearedByItsScript) {
-    std::string out;
-    ASSERT_EQ(playlevel("run/maps.dat#0 " + source_dir() + "/data/solutions/level00.txt", &out), 0)
-        << out;
-    EXPECT_EQ(out.rfind("result 2 ticks ", 0), 0u) << out;
-    EXPECT_NE(out.find(" score 3000 lives 3 "), std::string::npos) << out;
+    // The built datafile, and the level source the way a designer plays it.
+    const std::string levels[] = {"run/maps.dat#0", source_dir() + "/data/levels/level_00.txt"};
+    for (const std::string &level : levels) {
+        std::string out;
+        ASSERT_EQ(playlevel(level + " " + source_dir() + "/data/solutions/level00.txt", &out), 0)
+            << out;
+        EXPECT_EQ(out.rfind("result 2 ticks ", 0), 0u) << level << ": " << out;
+        EXPECT_NE(out.find(" score 3000 lives 3 "), std::string::npos) << level << ": " << out;
+    }
 }
 
 TEST(Solutions, TheToolRefusesBadScriptsAndLevels) {
