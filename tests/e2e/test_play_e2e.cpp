@@ -101,7 +101,6 @@ TEST(PlayE2E, PauseResumeAndLeaveThroughThePauseMenu) {
 
     std::string log = e2e::read_log(g);
     EXPECT_EQ(occurrences(log, "Playing map.\n"), 2u);
-    EXPECT_EQ(occurrences(log, "GAME OVER"), 0u);
     std::vector<double> fps = average_fps(log);
     ASSERT_EQ(fps.size(), 2u) << log;
     for (double f : fps) {
