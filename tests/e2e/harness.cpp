@@ -353,12 +353,20 @@ bool wait_window(game &g, double seconds) {
     return false;
 }
 
-bool wait_log(game &g, const std::string &text, double seconds) {
+int count_in_log(const game &g, const std::string &text) {
+    std::string log = read_log(g);
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        n++;
+    return n;
+}
+
+bool wait_log(game &g, const std::string &text, double seconds, int times) {
     auto start_time = clock::now();
     while (seconds_since(start_time) < seconds) {
-        if (read_log(g).find(text) != std::string::npos) return true;
+        if (count_in_log(g, text) >= times) return true;
         poll_game(g);
-        if (g.exited) return read_log(g).find(text) != std::string::npos;
+        if (g.exited) return count_in_log(g, text) >= times;
         pause_briefly();
     }
     return false;
@@ -366,8 +374,11 @@ bool wait_log(game &g, const std::string &text, double seconds) {
 
 bool send_keys(game &g, const std::vector<std::string> &keys, int delay_ms) {
     if (!g.window && !wait_window(g, 5)) return false;
-    std::vector<std::string> args = {"xdotool", "key", "--window", std::to_string(g.window),
-                                     "--delay", std::to_string(delay_ms)};
+    // Like a player's keyboard: the window has the focus and the keys come
+    // through the server (XTEST). A mode change may have moved the focus.
+    run({"xdotool", "windowfocus", std::to_string(g.window)});
+    std::vector<std::string> args = {"xdotool", "key", "--clearmodifiers", "--delay",
+                                     std::to_string(delay_ms)};
     args.insert(args.end(), keys.begin(), keys.end());
     return run(args) == 0 || g.exited;
 }

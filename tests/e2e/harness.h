@@ -75,8 +75,11 @@ bool start(game &g, bool with_display = true);
 
 // Waits for the game window to be mapped and gives it the keyboard focus.
 bool wait_window(game &g, double seconds = 10);
-// Waits until log.txt holds `text`. False on timeout or when the game exits first.
-bool wait_log(game &g, const std::string &text, double seconds = 10);
+// Waits until log.txt holds `text` (at least `times` times). False on
+// timeout or when the game exits first.
+bool wait_log(game &g, const std::string &text, double seconds = 10, int times = 1);
+// How often `text` occurs in log.txt.
+int count_in_log(const game &g, const std::string &text);
 // Sends key presses (xdotool names: "Escape", "Return", "Down", "Left"...)
 // to the game window, `delay_ms` apart. Finds the window first if needed.
 bool send_keys(game &g, const std::vector<std::string> &keys, int delay_ms = 120);

@@ -227,3 +227,53 @@ TEST(Shell, ALogThatCannotBeCreatedIsReportedAndTheGameStillRuns) {
     EXPECT_TRUE(starts_with(g.message_boxes[0], "Tundel 0.81:  log could not be created.\n"))
         << g.message_boxes[0];
 }
+
+TEST(Shell, SavedOptionsAreAppliedAndWrittenWithTheCheatsKept) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    const std::string cheats = "[Cheats]\nignore_time = 1\ninvincibility = 1\n";
+    e2e::write_file(g, "tundel.cfg", cheats);
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+
+    // Gameplay page: balk off, save. Nothing about the screen changes.
+    e2e::send_keys(g, {"Down", "Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n"));
+    e2e::send_keys(g, {"Down", "Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning gameplay options menu.\n"));
+    e2e::send_keys(g, {"Return", "Down", "Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    std::string log = e2e::read_log(g);
+    EXPECT_NE(log.find("Save gameplay options selected.\n\nUpdating configurations.\n"
+                       "Writing configurations to file.\n\nRunning title menu.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(e2e::count_in_log(g, "Setting graphics mode"), 1);
+    std::string cfg = e2e::read_file(g, "tundel.cfg");
+    EXPECT_NE(cfg.find("balk = 0"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find(cheats), std::string::npos) << cfg;
+
+    // Video page: resolution one step on (640 x 480 to 1024 x 768), save:
+    // the new mode is set at once and written.
+    e2e::send_keys(g, {"Down", "Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n", 10, 2));
+    e2e::send_keys(g, {"Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning video options menu.\n"));
+    e2e::send_keys(g, {"Down", "Right", "Down", "Down", "Down", "Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 3));
+    EXPECT_NE(e2e::read_log(g).find("Save video options selected.\n\nUpdating configurations.\n"
+                                    "Setting graphics mode to 1024 x 768 x 256 windowed.\n"
+                                    "Writing configurations to file.\n"),
+              std::string::npos)
+        << e2e::read_log(g);
+    cfg = e2e::read_file(g, "tundel.cfg");
+    EXPECT_NE(cfg.find("screen_width = 1024"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("screen_height = 768"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find(cheats), std::string::npos) << cfg;
+    e2e::screenshot(g, "title-1024x768");
+
+    leave_from_title(g);
+    EXPECT_EQ(g.exit_code, 0);
+    EXPECT_TRUE(g.message_boxes.empty());
+    EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
+}
