@@ -70,8 +70,33 @@ void leave_from_title(e2e::game &g) {
     EXPECT_EQ(g.exit_code, 0);
 }
 
-void start_playing(e2e::game &g) {
+// Replaces the game's levels with seventeen small ones: the hero on an ice
+// field, with a bag far from him when `bag` is set, and `time` ticks to
+// find it. Compiled with the build's level compiler, packed with dat.
+void write_quick_levels(e2e::game &g, bool bag, int time) {
+    std::string source = "name \"quick\"\ntime " + std::to_string(time) + "\ntiles 16 16\ngrid 20 14\n";
+    for (int r = 0; r < 14; ++r) source += "....................\n";
+    source += "player 6 2 right standing\n";
+    if (bag) source += "goodie bag 6 17 down resting\n";
+    e2e::write_file(g, "quick.txt", source);
+    std::string names;
+    for (int level = 0; level <= 16; ++level) {
+        std::string name = std::to_string(level);
+        std::string cmd = "cd '" + g.dir + "' && '" + e2e::build_dir() + "/levelc' compile quick.txt " +
+                          name + " >/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        names += " " + name;
+    }
+    std::string cmd = "cd '" + g.dir + "' && rm -f maps.dat && dat maps.dat -s1 -k -t DATA -a" +
+                      names + " >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+void start_playing(e2e::game &g, bool quick_levels = false, bool bag = true, int time = 40) {
     ASSERT_TRUE(e2e::copy_game_data(g));
+    if (quick_levels) {
+        write_quick_levels(g, bag, time);
+    }
     e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
@@ -231,6 +256,38 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
     hold_key(g, "Escape", 200);
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    leave_from_title(g);
+}
+
+TEST(PlayE2E, ThreeLivesLostEndInTheGameOverPage) {
+    e2e::game g;
+    start_playing(g, true, true, 40);   // one second to reach a bag he never reaches
+    ASSERT_TRUE(wait_log_count(g, "Playing map paused or completed.", 3, 30));
+    sleep_ms(2500);
+    std::string log = e2e::read_log(g);
+    EXPECT_EQ(occurrences(log, "Playing map.\n"), 3u);   // three attempts at level 0, no more
+    EXPECT_EQ(occurrences(log, "\nRunning title menu.\n"), 1u);   // the page waits for a key
+    e2e::screenshot(g, "game-over");
+    ASSERT_TRUE(e2e::send_keys(g, {"space"}));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    leave_from_title(g);
+}
+
+TEST(PlayE2E, ClearingAllSeventeenLevelsWinsTheGame) {
+    e2e::game g;
+    start_playing(g, true, false, 4000);   // no bags: every level is cleared at once
+    ASSERT_TRUE(wait_log_count(g, "Playing map paused or completed.", 17, 90));
+    sleep_ms(2500);
+    std::string log = e2e::read_log(g);
+    EXPECT_EQ(occurrences(log, "Playing map.\n"), 17u);
+    EXPECT_EQ(occurrences(log, "\nRunning title menu.\n"), 1u);
+    e2e::screenshot(g, "won-1");
+    ASSERT_TRUE(e2e::send_keys(g, {"space"}));
+    sleep_ms(1000);
+    EXPECT_EQ(occurrences(e2e::read_log(g), "\nRunning title menu.\n"), 1u);   // the second page
+    e2e::screenshot(g, "won-2");
+    ASSERT_TRUE(e2e::send_keys(g, {"space"}));
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
     leave_from_title(g);
 }
