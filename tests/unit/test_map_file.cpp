@@ -63,7 +63,7 @@ struct MapFile : ::testing::Test {
     void put(const std::string &file, const bytes &data) const {
         FILE *f = std::fopen(file.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(data.data(), 1, data.size(), f);
+        if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
         std::fclose(f);
     }
 
