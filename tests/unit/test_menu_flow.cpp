@@ -1,0 +1,652 @@
+// The title, pause and option menus driven by scripted key presses: what
+// each key does, what each menu answers, what is logged, and what reaches
+// the settings.
+//
+// Keys come through Allegro's own keyboard hooks (install_keyboard_hooks),
+// so the menus read them with clear_keybuf and readkey exactly as in the
+// game. Held keys and shift flags are written into key[] and key_shifts.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "app/manager.h"
+#include "menus/menu.h"
+#include "menus/options.h"
+#include "menus/title.h"
+#include "test_sprites.h"
+#include "video/video.h"
+#include "world/map.h"
+
+namespace {
+
+// Allegro 4.0 scancodes the scripts use.
+constexpr int A = 1, B = 2, ESC = 59, ENTER = 67, LEFT = 82, RIGHT = 83, UP = 84, DOWN = 85;
+
+// One scripted key press, with something to do just before the menu gets it.
+struct press {
+    int scancode;
+    std::function<void()> before;
+    press(int code) : scancode(code) {}   // NOLINT: a bare scancode reads best in scripts
+    press(int code, std::function<void()> f) : scancode(code), before(std::move(f)) {}
+};
+
+std::deque<press> script;
+int polls = 0;                        // keypressed() hook calls so far
+std::function<void(int)> on_poll;     // runs on each of them
+
+// Allegro asks this whenever its key buffer is empty: clear_keybuf drains
+// the hook until it says no, and readkey asks it again after taking a key.
+// Every wait for a key (menu or key prompt) comes right after one frame is
+// handed to the screen, which counts manager.frames; so on the first call
+// after each new frame the hook types the next scripted key into the buffer
+// and says no. The key is then waiting once the buffer has been emptied,
+// just as if the player pressed it while looking at that frame.
+unsigned fed_frame = ~0u;
+
+int script_keypressed() {
+    static int idle = 0;
+    ++polls;
+    if (on_poll) on_poll(polls);
+    if (!script.empty() && manager.frames != fed_frame) {
+        fed_frame = manager.frames;
+        idle = 0;
+        press p = script.front();
+        script.pop_front();
+        if (p.before) p.before();
+        simulate_keypress(p.scancode << 8);
+    } else if (++idle == 1000000) {
+        // The key prompt waits for ever: end a short script with Escape.
+        idle = 0;
+        ADD_FAILURE() << "the key prompt waited for a key the script does not have";
+        simulate_keypress(ESC << 8);
+    }
+    return FALSE;
+}
+
+// Reached only when a menu reads a key and the script has none left.
+int script_readkey() {
+    // Escape unwinds every menu, so a short script ends the test instead
+    // of hanging it.
+    ADD_FAILURE() << "a menu waited for a key the script does not have";
+    return ESC << 8;
+}
+
+// The settings the menus may touch, plus the mode to fall back to.
+auto settings(const game_manager &m) {
+    const controls &k = m.keymap;
+    return std::make_tuple(m.vsync, m.draw_always, m.show_fps, m.fullscreen, m.screen_width,
+                           m.screen_height, m.balk, m.balk_x, m.balk_y, m.fps, k.up, k.right,
+                           k.down, k.left, k.spin, k.breath, k.pillar, m.ignore_time,
+                           m.invincibility, m.cur_fullscreen, m.cur_width, m.cur_height);
+}
+
+class MenuFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = settings(manager);
+        saved_log = manager.log;
+        saved_font = font_ingame;
+        offscreen = create_bitmap(320, 240);
+        fake_screen = create_bitmap(320, 240);
+        screen = fake_screen;
+        font_ingame = font;
+
+        // A distinct value in every setting, so a field copied to the
+        // wrong place shows.
+        manager.vsync = 0;   // no retrace to wait for without a display
+        manager.draw_always = 0;
+        manager.show_fps = 1;
+        manager.fullscreen = 0;
+        manager.screen_width = 640;
+        manager.screen_height = 480;
+        manager.cur_fullscreen = 0;
+        manager.cur_width = 640;
+        manager.cur_height = 480;
+        manager.balk = 1;
+        manager.balk_x = 9;
+        manager.balk_y = 7;
+        manager.fps = 60;
+        manager.keymap = controls{84, 83, 85, 82, 26, 107, 105, 0, 0};
+        manager.ignore_time = 1;
+        manager.invincibility = 1;
+        manager.log = log = std::tmpfile();
+
+        script.clear();
+        polls = 0;
+        on_poll = nullptr;
+        fed_frame = ~0u;
+        install_keyboard_hooks(script_keypressed, script_readkey);
+    }
+
+    void TearDown() override {
+        EXPECT_TRUE(script.empty()) << script.size() << " scripted keys were not read";
+        install_keyboard_hooks(nullptr, nullptr);
+        std::memset(const_cast<char *>(key), 0, KEY_MAX);
+        key_shifts = 0;
+        screen = nullptr;
+        destroy_bitmap(fake_screen);
+        destroy_bitmap(offscreen);
+        offscreen = nullptr;
+        font_ingame = saved_font;
+        std::fclose(log);
+        manager.log = saved_log;
+        std::tie(manager.vsync, manager.draw_always, manager.show_fps, manager.fullscreen,
+                 manager.screen_width, manager.screen_height, manager.balk, manager.balk_x,
+                 manager.balk_y, manager.fps, manager.keymap.up, manager.keymap.right,
+                 manager.keymap.down, manager.keymap.left, manager.keymap.spin,
+                 manager.keymap.breath, manager.keymap.pillar, manager.ignore_time,
+                 manager.invincibility, manager.cur_fullscreen, manager.cur_width,
+                 manager.cur_height) = saved;
+    }
+
+    void keys(std::initializer_list<press> presses) { script.assign(presses); }
+
+    std::string log_text() {
+        std::fflush(log);
+        std::rewind(log);
+        std::string text;
+        char buf[512];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, log)) > 0) text.append(buf, n);
+        return text;
+    }
+
+    decltype(settings(manager)) saved;
+    FILE *log = nullptr;
+    FILE *saved_log = nullptr;
+    FONT *saved_font = nullptr;
+    BITMAP *fake_screen = nullptr;
+};
+
+// ---- title menu -------------------------------------------------------------
+
+TEST_F(MenuFlow, TitleMenuAnswers) {
+    struct {
+        const char *what;
+        std::vector<int> script;
+        uint8_t answer;
+        const char *log;
+    } cases[] = {
+        {"play", {ENTER}, ANSWER_PLAY, "\nRunning title menu.\nPlay selected.\n"},
+        {"help", {DOWN, DOWN, ENTER}, ANSWER_HELP, "\nRunning title menu.\nHelp selected.\n"},
+        {"exit, reached by wrapping up", {UP, ENTER}, ANSWER_BACK,
+         "\nRunning title menu.\nExit selected.\n"},
+        {"Escape jumps to exit, a second one leaves", {ESC, ESC}, ANSWER_BACK,
+         "\nRunning title menu.\n"},
+        {"Escape from the middle, then Enter on exit", {DOWN, ESC, ENTER}, ANSWER_BACK,
+         "\nRunning title menu.\nExit selected.\n"},
+        {"Left, Right and letters do nothing", {LEFT, RIGHT, A, 91 /* keypad Enter */, ENTER},
+         ANSWER_PLAY, "\nRunning title menu.\nPlay selected.\n"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::freopen(nullptr, "w+", log);   // a fresh log per case
+        script.assign(c.script.begin(), c.script.end());
+        EXPECT_EQ(do_title(&manager), c.answer);
+        EXPECT_EQ(log_text(), c.log);
+        EXPECT_TRUE(script.empty());
+    }
+}
+
+TEST_F(MenuFlow, TitleMenuIsDrawnFullScreenAndCopiedToTheScreen) {
+    // Each pass draws the whole menu and hands the frame to the screen.
+    manager.frames = 0;
+    clear_to_color(offscreen, 3);
+    keys({press(ESC,
+                [this] {
+                    EXPECT_EQ(getpixel(offscreen, 319, 239), 254);
+                    EXPECT_EQ(getpixel(offscreen, 9, 9), 254);   // no box ring
+                    EXPECT_EQ(manager.frames, 1);
+                }),
+          press(ESC, [] { EXPECT_EQ(manager.frames, 2); })});
+    EXPECT_EQ(do_title(&manager), ANSWER_BACK);
+}
+
+TEST_F(MenuFlow, BackingOutOfOptionsKeepsTheTitleHighlight) {
+    // options, then "back" by Escape twice; the title menu is still on
+    // "options", so Down reaches "help".
+    keys({DOWN, ENTER, ESC, ESC, DOWN, ENTER});
+    EXPECT_EQ(do_title(&manager), ANSWER_HELP);
+    EXPECT_EQ(log_text(),
+              "\nRunning title menu.\nOptions selected.\n\nRunning options menu.\nHelp selected.\n");
+}
+
+TEST_F(MenuFlow, SavedPageEndsTitleAndOptionsWithItsAnswer) {
+    // options > gameplay, flip balk, save.
+    keys({DOWN, ENTER, DOWN, ENTER, RIGHT, DOWN, ENTER});
+    EXPECT_EQ(do_title(&manager), ANSWER_GAMEPLAY_SAVED);
+    EXPECT_EQ(manager.balk, 0);
+    EXPECT_EQ(log_text(),
+              "\nRunning title menu.\nOptions selected.\n\nRunning options menu.\n"
+              "Gameplay options selected.\n\nRunning gameplay options menu.\n"
+              "Save gameplay options selected.\n");
+}
+
+TEST_F(MenuFlow, OptionsMenuLeadsToEachPage) {
+    struct {
+        std::vector<int> script;
+        uint8_t answer;
+        const char *page_line;
+    } cases[] = {
+        {{ENTER, DOWN, DOWN, DOWN, DOWN, ENTER}, ANSWER_VIDEO_SAVED,
+         "Video options selected.\n\nRunning video options menu.\nSave video options selected.\n"},
+        {{DOWN, ENTER, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED,
+         "Gameplay options selected.\n\nRunning gameplay options menu.\n"
+         "Save gameplay options selected.\n"},
+        {{UP, UP, ENTER, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED,
+         "Keyboard options selected.\n\nRunning keyboard options menu.\n"
+         "Save keyboard options selected.\n"},
+        {{ESC, ENTER}, ANSWER_BACK, "Back selected.\n"},
+        // A page left without saving keeps the options menu running.
+        {{ENTER, ESC, ESC, ESC, ESC}, ANSWER_BACK, "Video options selected.\n"},
+    };
+    for (auto &c : cases) {
+        std::freopen(nullptr, "w+", log);
+        script.assign(c.script.begin(), c.script.end());
+        EXPECT_EQ(do_options(&manager, nullptr), c.answer);
+        EXPECT_EQ(log_text().rfind("\nRunning options menu.\n", 0), 0u);
+        EXPECT_NE(log_text().find(c.page_line), std::string::npos) << log_text();
+    }
+}
+
+// ---- video page -------------------------------------------------------------
+
+TEST_F(MenuFlow, ResolutionListStartsAndWraps) {
+    struct {
+        uint16_t w, h;
+        int key;
+        uint16_t expect_w, expect_h;
+    } cases[] = {
+        {320, 240, LEFT, 320, 200},    {320, 240, RIGHT, 640, 480},
+        {1600, 1200, RIGHT, 320, 200}, {320, 200, LEFT, 1600, 1200},
+        {800, 600, RIGHT, 1152, 864},  {800, 600, LEFT, 640, 480},
+        {800, 600, ENTER, 1152, 864},  {640, 480, ENTER, 1024, 768},
+        // Wider than every listed mode: starts on the widest one.
+        {1920, 1080, RIGHT, 320, 200}, {1920, 1080, LEFT, 1280, 1024},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " key " +
+                     std::to_string(c.key));
+        manager.screen_width = manager.cur_width = c.w;
+        manager.screen_height = manager.cur_height = c.h;
+        keys({DOWN, c.key, DOWN, DOWN, DOWN, ENTER});
+        EXPECT_EQ(do_video_options(&manager, nullptr), ANSWER_VIDEO_SAVED);
+        EXPECT_EQ(manager.screen_width, c.expect_w);
+        EXPECT_EQ(manager.screen_height, c.expect_h);
+        // The mode in force until the save is the one to fall back to.
+        EXPECT_EQ(manager.cur_width, c.w);
+        EXPECT_EQ(manager.cur_height, c.h);
+    }
+}
+
+TEST_F(MenuFlow, ResolutionStepsRoundTheWholeList) {
+    // Seven steps forward come back to the start, seven back likewise.
+    for (int k : {RIGHT, LEFT}) {
+        keys({DOWN, k, k, k, k, k, k, k, DOWN, DOWN, DOWN, ENTER});
+        EXPECT_EQ(do_video_options(&manager, nullptr), ANSWER_VIDEO_SAVED);
+        EXPECT_EQ(manager.screen_width, 640);
+        EXPECT_EQ(manager.screen_height, 480);
+    }
+}
+
+TEST_F(MenuFlow, VideoFlagsFlipWithEnterLeftAndRight) {
+    // fullscreen by Enter, vsync by Left, draw always by Right; Left and
+    // Right on the last two items do nothing.
+    keys({ENTER, DOWN, DOWN, LEFT, DOWN, RIGHT, DOWN, LEFT, RIGHT, DOWN, LEFT, RIGHT, UP, ENTER});
+    auto before = settings(manager);
+    EXPECT_EQ(do_video_options(&manager, nullptr), ANSWER_VIDEO_SAVED);
+    EXPECT_EQ(manager.fullscreen, 1);
+    EXPECT_EQ(manager.vsync, 1);
+    EXPECT_EQ(manager.draw_always, 1);
+    // The rest passes through.
+    auto after = settings(manager);
+    std::get<0>(before) = std::get<0>(after);   // vsync
+    std::get<1>(before) = std::get<1>(after);   // draw_always
+    std::get<3>(before) = std::get<3>(after);   // fullscreen
+    EXPECT_EQ(before, after);
+}
+
+TEST_F(MenuFlow, SavingUnchangedVideoStillRecordsTheModeInForce) {
+    manager.cur_width = 320;
+    manager.cur_height = 200;
+    manager.cur_fullscreen = 1;
+    keys({UP, UP, ENTER});
+    EXPECT_EQ(do_video_options(&manager, nullptr), ANSWER_VIDEO_SAVED);
+    EXPECT_EQ(manager.cur_width, 640);
+    EXPECT_EQ(manager.cur_height, 480);
+    EXPECT_EQ(manager.cur_fullscreen, 0);
+}
+
+// ---- every page -------------------------------------------------------------
+
+TEST_F(MenuFlow, DroppedWorkingCopyLeavesSettingsAlone) {
+    struct {
+        const char *page;
+        uint8_t (*run)(game_manager *, map *);
+        std::vector<int> script;
+    } cases[] = {
+        {"video, no save & back", do_video_options,
+         {ENTER, DOWN, RIGHT, DOWN, ENTER, DOWN, ENTER, DOWN, DOWN, ENTER}},
+        {"video, Escape", do_video_options, {ENTER, DOWN, LEFT, ESC, ESC}},
+        {"gameplay, no save & back", do_gameplay_options, {ENTER, UP, ENTER}},
+        {"gameplay, Escape", do_gameplay_options, {RIGHT, ESC, ESC}},
+        {"keyboard, no save & back", do_keyboard_options, {ENTER, A, DOWN, ENTER, B, UP, UP, ENTER}},
+        {"keyboard, Escape", do_keyboard_options, {ENTER, ESC, ESC, ESC}},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        std::freopen(nullptr, "w+", log);
+        auto before = settings(manager);
+        script.assign(c.script.begin(), c.script.end());
+        EXPECT_EQ(c.run(&manager, nullptr), ANSWER_BACK);
+        EXPECT_EQ(settings(manager), before);
+        EXPECT_TRUE(script.empty());
+        bool by_item = c.script.back() == ENTER;
+        EXPECT_EQ(log_text().find("Back selected.\n") != std::string::npos, by_item);
+    }
+}
+
+TEST_F(MenuFlow, SettingsNoPageShowsSurviveEverySave) {
+    struct {
+        const char *page;
+        uint8_t (*run)(game_manager *, map *);
+        std::vector<int> script;
+        uint8_t answer;
+    } cases[] = {
+        {"video", do_video_options, {ENTER, DOWN, RIGHT, DOWN, DOWN, DOWN, ENTER},
+         ANSWER_VIDEO_SAVED},
+        {"gameplay", do_gameplay_options, {LEFT, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED},
+        {"keyboard", do_keyboard_options, {ENTER, A, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        script.assign(c.script.begin(), c.script.end());
+        EXPECT_EQ(c.run(&manager, nullptr), c.answer);
+        EXPECT_EQ(manager.show_fps, 1);
+        EXPECT_EQ(manager.balk_x, 9);
+        EXPECT_EQ(manager.balk_y, 7);
+        EXPECT_EQ(manager.fps, 60);
+        EXPECT_EQ(manager.ignore_time, 1);
+        EXPECT_EQ(manager.invincibility, 1);
+    }
+    // And each page did save what it changed.
+    EXPECT_EQ(manager.fullscreen, 1);
+    EXPECT_EQ(manager.screen_width, 1024);
+    EXPECT_EQ(manager.balk, 0);
+    EXPECT_EQ(manager.keymap.up, A);
+}
+
+// ---- keyboard page ----------------------------------------------------------
+
+TEST_F(MenuFlow, KeyPromptStoresEachActionsKey) {
+    // Every action in menu order gets its own key; Left and Right are ignored.
+    std::vector<int> s = {LEFT, RIGHT};
+    for (int action = 0; action < 7; action++) {
+        s.push_back(ENTER);
+        s.push_back(10 + action);   // the key the prompt reads
+        s.push_back(DOWN);
+    }
+    s.push_back(ENTER);   // save
+    script.assign(s.begin(), s.end());
+    EXPECT_EQ(do_keyboard_options(&manager, nullptr), ANSWER_KEYBOARD_SAVED);
+    const controls &k = manager.keymap;
+    EXPECT_EQ(k.up, 10);
+    EXPECT_EQ(k.down, 11);
+    EXPECT_EQ(k.left, 12);
+    EXPECT_EQ(k.right, 13);
+    EXPECT_EQ(k.breath, 14);
+    EXPECT_EQ(k.pillar, 15);
+    EXPECT_EQ(k.spin, 16);
+}
+
+TEST_F(MenuFlow, KeyPromptShowsOverTheMenuAndTakesEscapeAndEnter) {
+    auto prompt_shown = [this] {
+        // Opaque background 22 behind text 32, centred under the items.
+        bool background = false, text = false;
+        for (int y = 200; y < 230; y++)
+            for (int x = 60; x < 260; x++) {
+                background |= getpixel(offscreen, x, y) == 22;
+                text |= getpixel(offscreen, x, y) == 32;
+            }
+        EXPECT_TRUE(background);
+        EXPECT_TRUE(text);
+        EXPECT_EQ(getpixel(offscreen, 40, 205), 254);   // left of the centred text
+    };
+    auto prompt_gone = [this] {
+        for (int y = 200; y < 230; y++)
+            for (int x = 0; x < 320; x++) ASSERT_NE(getpixel(offscreen, x, y), 22);
+    };
+    keys({DOWN, DOWN, DOWN, DOWN, ENTER, press(ESC, prompt_shown), press(DOWN, prompt_gone),
+          ENTER, ENTER, DOWN, DOWN, ENTER});
+    EXPECT_EQ(do_keyboard_options(&manager, nullptr), ANSWER_KEYBOARD_SAVED);
+    EXPECT_EQ(manager.keymap.breath, ESC);
+    EXPECT_EQ(manager.keymap.pillar, ENTER);
+}
+
+TEST_F(MenuFlow, KeyPromptCatchesModifierKeys) {
+    struct {
+        const char *what;
+        std::vector<int> held;   // the library's own key indices
+        int shifts;
+        uint8_t expect;
+    } cases[] = {
+        {"left Alt", {KEY_ALT}, KB_ALT_FLAG, 107},
+        {"AltGr", {KEY_ALTGR}, KB_ALT_FLAG, 108},
+        {"left Shift", {KEY_LSHIFT}, KB_SHIFT_FLAG, 103},
+        {"right Shift", {KEY_RSHIFT}, KB_SHIFT_FLAG, 104},
+        {"left Control", {KEY_LCONTROL}, KB_CTRL_FLAG, 105},
+        {"right Control", {KEY_RCONTROL}, KB_CTRL_FLAG, 106},
+        {"Shift and Alt: Shift comes first", {KEY_ALT, KEY_LSHIFT},
+         KB_ALT_FLAG | KB_SHIFT_FLAG, 103},
+        {"Caps Lock on as well", {KEY_RCONTROL}, KB_CTRL_FLAG | KB_CAPSLOCK_FLAG, 106},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(const_cast<char *>(key), 0, KEY_MAX);
+        for (int k : c.held) key[k] = 1;
+        key_shifts = c.shifts;
+        EXPECT_EQ(get_scancode(), c.expect);
+    }
+}
+
+TEST_F(MenuFlow, KeyPromptWaitsThroughCapsLockAlone) {
+    key_shifts = KB_CAPSLOCK_FLAG;
+    on_poll = [](int n) {
+        if (n == 200) {
+            key[KEY_ALT] = 1;
+            key_shifts |= KB_ALT_FLAG;
+        }
+    };
+    EXPECT_EQ(get_scancode(), 107);
+    EXPECT_EQ(polls, 200);
+}
+
+TEST_F(MenuFlow, KeyPromptTakesBufferedKeys) {
+    // A key in the buffer wins over held modifiers.
+    key[KEY_LSHIFT] = 1;
+    key_shifts = KB_SHIFT_FLAG;
+    keys({A});
+    EXPECT_EQ(get_scancode(), A);
+}
+
+// ---- pause menu -------------------------------------------------------------
+
+class PauseMenu : public MenuFlow {
+protected:
+    void SetUp() override {
+        MenuFlow::SetUp();
+        level = construct_empty_map("", "", 20, 14, 16, 16);
+        ASSERT_NE(level, nullptr);
+    }
+    void TearDown() override {
+        destruct_map(level);
+        MenuFlow::TearDown();
+    }
+    map *level = nullptr;
+};
+
+TEST_F(PauseMenu, Answers) {
+    struct {
+        const char *what;
+        std::vector<int> script;
+        uint8_t answer;
+        const char *log;
+    } cases[] = {
+        {"Escape resumes", {ESC}, ANSWER_PLAY, "\nRunning pause menu.\n"},
+        {"Enter resumes", {ENTER}, ANSWER_PLAY, "\nRunning pause menu.\nResume game selected.\n"},
+        {"exit game", {UP, ENTER}, ANSWER_BACK, "\nRunning pause menu.\nExit selected.\n"},
+        {"Escape on exit game only moves to resume", {UP, ESC, ESC}, ANSWER_PLAY,
+         "\nRunning pause menu.\n"},
+        {"Left, Right and letters do nothing", {LEFT, RIGHT, A, ENTER}, ANSWER_PLAY,
+         "\nRunning pause menu.\nResume game selected.\n"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::freopen(nullptr, "w+", log);
+        script.assign(c.script.begin(), c.script.end());
+        EXPECT_EQ(do_pause_menu(&manager, level), c.answer);
+        EXPECT_EQ(log_text(), c.log);
+    }
+}
+
+TEST_F(PauseMenu, DrawsTheGameBehindABox) {
+    clear_to_color(offscreen, 3);
+    auto check = [this] {
+        EXPECT_EQ(getpixel(offscreen, 300, 4), 1);   // status bar of the map
+        EXPECT_EQ(getpixel(offscreen, 9, 9), 255);   // ring of the box
+        EXPECT_EQ(getpixel(offscreen, 8, 8), getpixel(offscreen, 7, 7));   // open corner
+    };
+    // Down four times wraps round to "options"; the options menu is drawn
+    // over the map as well.
+    keys({press(DOWN, check), DOWN, DOWN, press(DOWN, check), press(ENTER, check),
+          press(ESC, check), ESC, ESC, ESC});
+    EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_PLAY);
+}
+
+TEST_F(PauseMenu, EscapeResumesOnlyOnceEscapeIsReleased) {
+    std::atomic<bool> released{false};
+    std::thread releaser;
+    keys({DOWN, ESC, press(ESC, [&] {
+              key[KEY_ESC] = 1;
+              releaser = std::thread([&] {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                  released = true;
+                  key[KEY_ESC] = 0;
+              });
+          })});
+    uint8_t answer = do_pause_menu(&manager, level);
+    bool was_released = released;
+    releaser.join();
+    EXPECT_EQ(answer, ANSWER_PLAY);
+    EXPECT_TRUE(was_released);
+}
+
+TEST_F(PauseMenu, SavedOptionsAreAppliedAndThePauseMenuStays) {
+    std::string cfg = ::testing::TempDir() + "menu_flow_pause.cfg";
+    std::remove(cfg.c_str());
+    set_config_file(cfg.c_str());
+
+    // options > gameplay, flip balk, save; back in the pause menu still on
+    // "options": Enter opens it again, Escape twice leaves it, then Escape
+    // goes to "resume game" and resumes.
+    keys({DOWN, ENTER, DOWN, ENTER, ENTER, DOWN, ENTER, ENTER, ESC, ESC, ESC, ESC});
+    EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_PLAY);
+    EXPECT_EQ(manager.balk, 0);
+
+    flush_config_file();
+    EXPECT_EQ(get_config_int("Gameplay", "balk", -1), 0);
+    EXPECT_EQ(get_config_int("Video", "screen_width", -1), 640);
+    std::ifstream in(cfg);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("balk = 0"), std::string::npos) << text.str();
+
+    std::string l = log_text();
+    EXPECT_NE(l.find("Save gameplay options selected.\n\nUpdating configurations.\n"),
+              std::string::npos)
+        << l;
+    size_t first = l.find("\nRunning options menu.\n");
+    EXPECT_NE(l.find("\nRunning options menu.\n", first + 1), std::string::npos);
+    flush_config_file();
+    std::remove(cfg.c_str());
+}
+
+TEST_F(PauseMenu, SettingsThatCannotBeAppliedEndThePauseMenu) {
+    std::string cfg = ::testing::TempDir() + "menu_flow_fail.cfg";
+    set_config_file(cfg.c_str());
+    // Without a display no mode can be set: change the resolution and save.
+    keys({DOWN, ENTER, ENTER, DOWN, RIGHT, DOWN, DOWN, DOWN,
+          press(ENTER, [] { screen = nullptr; })});
+    EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_ERROR);
+    screen = fake_screen;
+    // The menu's own error line is the last word in the log.
+    std::string l = log_text();
+    std::string last = "Writing configurations to file.\n\nERROR:  Unable to set graphics mode.\n";
+    ASSERT_GE(l.size(), last.size());
+    EXPECT_EQ(l.substr(l.size() - last.size()), last);
+    flush_config_file();
+    std::remove(cfg.c_str());
+}
+
+// ---- copy_manager -----------------------------------------------------------
+
+TEST(CopyManager, CopiesTheSettingsAndNothingElse) {
+    static game_manager src, dest;   // static: atomics start zeroed
+    src.vsync = 1;
+    src.draw_always = 2;
+    src.show_fps = 3;
+    src.fullscreen = 4;
+    src.screen_width = 5;
+    src.screen_height = 6;
+    src.balk = 7;
+    src.balk_x = 8;
+    src.balk_y = 9;
+    src.fps = 10;
+    src.cur_fullscreen = 11;
+    src.cur_width = 12;
+    src.cur_height = 13;
+    src.ticks = 14;
+    src.tick_count = 15;
+    src.fps_now = 16;
+    src.frames = 17;
+    src.fps_average = 18.0f;
+    src.ignore_time = 19;
+    src.invincibility = 20;
+    src.sprites = reinterpret_cast<DATAFILE *>(&src);
+    src.maps = reinterpret_cast<DATAFILE *>(&src);
+    src.log = stdout;
+    src.keymap = controls{21, 22, 23, 24, 25, 26, 27, 1, 2};
+
+    copy_manager(&dest, &src);
+    EXPECT_EQ(std::make_tuple(dest.vsync, dest.draw_always, dest.show_fps, dest.fullscreen,
+                              dest.screen_width, dest.screen_height, dest.balk, dest.balk_x,
+                              dest.balk_y, dest.fps, dest.ignore_time, dest.invincibility),
+              std::make_tuple(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 19, 20));
+    const controls &k = dest.keymap;
+    EXPECT_EQ(std::make_tuple(k.up, k.right, k.down, k.left, k.spin, k.breath, k.pillar),
+              std::make_tuple(21, 22, 23, 24, 25, 26, 27));
+    // Left alone: previous mode, counters, datafiles, log, latches.
+    EXPECT_EQ(std::make_tuple(dest.cur_fullscreen, dest.cur_width, dest.cur_height,
+                              dest.ticks.load(), dest.tick_count.load(), dest.fps_now.load(),
+                              dest.frames.load(), dest.fps_average.load(), k.breath_latch,
+                              k.pillar_latch),
+              std::make_tuple(0, 0, 0, 0, 0, 0, 0, 0.0f, 0, 0));
+    EXPECT_EQ(dest.sprites, nullptr);
+    EXPECT_EQ(dest.maps, nullptr);
+    EXPECT_EQ(dest.log, nullptr);
+}
+
+}  // namespace
