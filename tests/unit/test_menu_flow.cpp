@@ -201,7 +201,7 @@ TEST_F(MenuFlow, TitleMenuAnswers) {
     }
 }
 
-TEST_F(MenuFlow, TitleMenuIsDrawnFullScreenAndCopiedToTheScreen) {
+TEST_F(MenuFlow, TitleMenuIsDrawnFullScreenEachPass) {
     // Each pass draws the whole menu and hands the frame to the screen.
     manager.frames = 0;
     clear_to_color(offscreen, 3);
