@@ -1,4 +1,4 @@
-// The key scripts in data/solutions, played by the playlevel tool on the
+// The recorded key scripts in data/levels/solutions, played by the playlevel tool on the
 // built levels: each one must clear its level.
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(Solutions, Level0IsClearedByItsScript) {
     const std::string levels[] = {"run/maps.dat#0", source_dir() + "/data/levels/level_00.txt"};
     for (const std::string &level : levels) {
         std::string out;
-        ASSERT_EQ(playlevel(level + " " + source_dir() + "/data/solutions/level00.txt", &out), 0)
+        ASSERT_EQ(playlevel(level + " " + source_dir() + "/data/levels/solutions/level_00.keys", &out), 0)
             << out;
         EXPECT_EQ(out.rfind("result 2 ticks ", 0), 0u) << level << ": " << out;
         EXPECT_NE(out.find(" score 3000 lives 3 "), std::string::npos) << level << ": " << out;
@@ -41,7 +41,7 @@ TEST(Solutions, Level0IsClearedByItsScript) {
 }
 
 TEST(Solutions, TheToolRefusesBadScriptsAndLevels) {
-    const std::string script = source_dir() + "/data/solutions/level00.txt";
+    const std::string script = source_dir() + "/data/levels/solutions/level_00.keys";
     struct { const char *name; std::string args; const char *says; } cases[] = {
         {"unknown key", "run/maps.dat#0 -", "-: line 2: unknown key \"jump\""},
         {"missing level", "run/maps.dat#99 " + script, "cannot read level run/maps.dat#99"},
