@@ -190,14 +190,15 @@ void find_player_to_baddie(player *p, map *m) {
 }
 
 void find_player_to_goodie(player *p, map *m) {
-    uint16_t min_w = static_cast<uint16_t>(manager.balk_x + 1);
-    uint16_t min_h = static_cast<uint16_t>(manager.balk_y + 1);
+    // Counted wide: the largest balk distance plus one must not wrap to 0.
+    unsigned min_w = manager.balk_x + 1u, min_h = manager.balk_y + 1u;
     if (min_w > m->tile_width) min_w = m->tile_width;
     if (min_h > m->tile_height) min_h = m->tile_height;
     for (list_node *n = get_iterator(m->goodies); n != nullptr && p->entity->speed != 0;) {
         list_node *next = next_iterator(n);
         goodie *g = static_cast<goodie *>(n->data);
-        if (will_entities_collide(p->entity, g->entity, m, min_w, min_h) &&
+        if (will_entities_collide(p->entity, g->entity, m, static_cast<uint16_t>(min_w),
+                                  static_cast<uint16_t>(min_h)) &&
             player_goodie_coll(p->status, g->kind, g->status))
             do_player_to_goodie(p, m, g);
         n = next;

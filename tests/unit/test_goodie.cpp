@@ -116,6 +116,23 @@ TEST(GoodieCollection, TheHeroWalkingIntoAGoodieCollectsIt) {
     EXPECT_EQ(s.hero()->status, PLAYER_WALKING);
 }
 
+TEST(GoodieCollection, TheHeroReachesAGoodieByTheBalkDistancePlusOneAtMostATile) {
+    // The hero walks right at 2 pixels a tick towards a bonus one 16-pixel
+    // tile away; it is his once his next step overlaps it by balk_x + 1,
+    // but never more than the whole tile.
+    struct { uint16_t balk_x; int tick; } cases[] = {{0, 1}, {6, 4}, {40, 8}, {65535, 8}};
+    for (auto &c : cases) {
+        scenario s({"P$.B"});
+        manager.balk_x = c.balk_x;
+        int collected_at = 0;
+        for (int t = 1; t <= 10 && collected_at == 0; ++t) {
+            s.hold(1, {SCRIPT_RIGHT});
+            if (s.hero()->score != 0) collected_at = t;
+        }
+        EXPECT_EQ(collected_at, c.tick) << "balk_x " << c.balk_x;
+    }
+}
+
 TEST(GoodieHop, APushedBagHopsToTheFirstFreeTile) {
     // A cube sliding right hits the bag at (1, 2) and pushes it with the
     // reverse of its heading: (-1, 0).
