@@ -147,3 +147,41 @@ TEST_F(ScreensTest, BoxInArithmetic) {
     EXPECT_GE(covered, 120);
     manager.ticks = 0;
 }
+
+// The whole transition with a step that closes the picture in one tick: the
+// counters restart (one tick is due at once, so it cannot wait for the
+// timer), the bars cover everything and that one frame is copied out.
+TEST_F(ScreensTest, BoxInRestartsTheCountersAndClosesThePicture) {
+    GFX_DRIVER driver{};
+    driver.w = 320;
+    driver.h = 240;
+    GFX_DRIVER *old_driver = gfx_driver;
+    BITMAP *old_screen = screen;
+    gfx_driver = &driver;
+    screen = create_bitmap(320, 240);
+    clear_to_color(screen, 0);
+
+    manager.vsync = 0;
+    manager.draw_always = 0;
+    manager.ticks = 0;
+    manager.tick_count = 9;
+    manager.frames = 7;
+    manager.fps_now = 30;
+    manager.fps_average = 12.5f;
+
+    do_box_in(120);
+
+    EXPECT_EQ(manager.ticks.load(), 0);
+    EXPECT_EQ(manager.tick_count.load(), 0);
+    EXPECT_EQ(manager.fps_now.load(), 0);
+    EXPECT_EQ(manager.fps_average.load(), 0.0f);
+    EXPECT_EQ(manager.frames.load(), 1);   // the one frame drawn
+    for (int y = 0; y < 240; y++) {
+        ASSERT_EQ(getpixel(offscreen, 0, y), 254) << y;
+        ASSERT_EQ(getpixel(screen, 319, y), 254) << y;
+    }
+
+    destroy_bitmap(screen);
+    screen = old_screen;
+    gfx_driver = old_driver;
+}
