@@ -67,9 +67,12 @@ uint8_t init_tundel() {
     if (!manager.log)
         std::fprintf(stderr, "%s %s:  log could not be created.\n\n", TUNDEL_NAME, TUNDEL_VERSION);
 
+    // The start time in asctime form, which brings its own newline; a clock
+    // the runtime cannot convert gives a placeholder instead of a crash.
     std::time_t now = std::time(nullptr);
+    const std::tm *local = std::localtime(&now);
     write_to_log(manager.log, 0, "%s %s Log\n%s\nInitializing game.\n\n", TUNDEL_NAME,
-                 TUNDEL_VERSION, std::asctime(std::localtime(&now)));
+                 TUNDEL_VERSION, local ? std::asctime(local) : "(time unknown)\n");
 
     write_to_log(manager.log, 0, "Initializing Allegro.\n");
     if (allegro_init() != 0) {
