@@ -170,11 +170,24 @@ void show_frame(entity *e, DATAFILE *frame) {
 // handler is due; the caller runs it and clears `plays` in its kind's order.
 // With `restart_past_end` a frame index beyond the animation's frames (left
 // over from a status change that kept the counters) restarts the animation.
+// An animation the datafile lacks could never play out, and the statuses
+// that wait for their animation (a dying hero, a sinking cube, a releasing
+// hive) would wait for ever; Escape is refused while the hero dies, so the
+// game would hang. Such an animation is taken as one picture of two ticks
+// instead: it ends on the second call, never on a constructor's first one,
+// which comes before the actor is placed.
+constexpr uint16_t MISSING_ANIM_TICKS = 2;
+
 bool advance_anim(entity *e, int top, const uint32_t *kind, uint32_t status,
                   bool restart_past_end) {
     sprite_path path;
     DATAFILE *anim = find_actor_anim(top, kind, status, e, false, &path);
-    if (!anim) return false;
+    if (!anim) {
+        if (++e->frame_ticks < MISSING_ANIM_TICKS) return false;
+        e->frame_ticks = 0;
+        e->frame = 0;
+        return true;
+    }
 
     if (restart_past_end && e->frame >= frame_count(anim)) {
         e->frame_ticks = 0;
@@ -200,11 +213,14 @@ bool advance_anim(entity *e, int top, const uint32_t *kind, uint32_t status,
     e->frame++;
     e->frame_ticks = 0;
 
+    // Without NFRA the frames that are there make one play, so the
+    // animation still comes to its end.
+    uint8_t frames = static_cast<uint8_t>(prop_number(anim, PROP_NFRA));
     if (!has_prop(anim, PROP_NFRA)) {
         report_once("NFRA", path.text, "Sprite animation \"%s\" has no NFRA.\n", path.text);
-        return false;
+        frames = static_cast<uint8_t>(frame_count(anim));
     }
-    if (e->frame < static_cast<uint8_t>(prop_number(anim, PROP_NFRA))) return false;
+    if (e->frame < frames) return false;
     e->frame = 0;
     if (prop_begins_with(anim, PROP_NPLA, 'i')) return false;   // loops for ever
 

@@ -326,7 +326,8 @@ TEST(Anim, FeatureFrameBeyondNewStatusRestarts) {
 
 // A datafile that lacks what a lookup names, or the timing an advancing
 // animation needs, costs one error line per path, never a crash; the actor
-// keeps its last picture.
+// keeps its last picture, and a status that waits for its animation still
+// moves on.
 TEST(Anim, BrokenDatafileIsLoggedOnceAndKeepsThePicture) {
     captured_log log;
     scoped_test_sprites s(make_sprites_with({
@@ -341,7 +342,8 @@ TEST(Anim, BrokenDatafileIsLoggedOnceAndKeepsThePicture) {
         {SPR_TILES, nested_item("t", {anim_item("1", 1, 16, 16, "3", nullptr, nullptr)})},  // no NFRA on a cycle
     }));
 
-    // Unknown status: nothing to show, nothing changes.
+    // Unknown status: nothing to show, and the animation counts as played
+    // out, so the hero, who stands still, goes back to standing.
     test_player missing(PLAYER_WALKING);
     test_player no_heading(PLAYER_RAISING);
     for (int call = 0; call < 5; call++) {
@@ -350,11 +352,15 @@ TEST(Anim, BrokenDatafileIsLoggedOnceAndKeepsThePicture) {
     }
     EXPECT_EQ(missing.e.sprite, nullptr);
     EXPECT_EQ(no_heading.e.sprite, nullptr);
+    EXPECT_EQ(missing.p.status, PLAYER_STANDING);
+    EXPECT_EQ(no_heading.p.status, PLAYER_STANDING);
 
-    // Without NFRA the frame index runs past the frames; the last one stays.
+    // Without NFRA the two frames there make one play; the last one stays
+    // up after the breath has ended.
     test_player no_nfra(PLAYER_BREATHING);
     for (int call = 0; call < 5; call++) animate_player(&no_nfra.p);
     EXPECT_EQ(shown_frame(no_nfra.e.sprite), 1);
+    EXPECT_EQ(no_nfra.p.status, PLAYER_STANDING);
 
     // NFRA 3 with two frames: frame 1 stays up while frame 2 is due, and
     // the animation still comes to its end.
@@ -381,12 +387,70 @@ TEST(Anim, BrokenDatafileIsLoggedOnceAndKeepsThePicture) {
     EXPECT_EQ(count_of(text, "ERROR:"), 8) << text;
     EXPECT_EQ(count_of(text, "\"7/1\""), 1) << text;
     EXPECT_EQ(count_of(text, "\"7/4/=/-\""), 1) << text;
+    EXPECT_EQ(count_of(text, "\"7/0\""), 1) << text;   // standing, missing too
     EXPECT_EQ(count_of(text, "\"7/2/d/d\" has no NFRA"), 1) << text;
-    EXPECT_EQ(count_of(text, "\"7/2/d/d\" has no frame 2"), 1) << text;
     EXPECT_EQ(count_of(text, "\"3/1/0/d/d\" has no frame 2"), 1) << text;
     EXPECT_EQ(count_of(text, "\"8/0/1/d/d\" has no positive NTIC"), 1) << text;
     EXPECT_EQ(count_of(text, "\"4/1\" has no NFRA"), 1) << text;
     EXPECT_EQ(count_of(text, "\"4/9\""), 1) << text;
+}
+
+// Statuses that wait for an animation the datafile lacks, or one without
+// NFRA, still end: the dying hero reaches his end (Escape is refused while he
+// dies, so the game would hang), a sinking cube makes its ice, an emerging
+// baddie stands. A constructor's own call never ends one, since the actor is
+// not on the map yet.
+TEST(Anim, WaitingStatusesEndWithoutTheirAnimation) {
+    struct row {
+        const char *name;
+        dat_item hero_dying;
+    } rows[] = {
+        {"no dying animation", nested_item("9", {})},
+        {"dying without NFRA", any_heading_item("5", anim_item("d", 3, 16, 16, "2", nullptr, nullptr))},
+    };
+    for (row &r : rows) {
+        SCOPED_TRACE(r.name);
+        scoped_test_sprites s(make_sprites_with({{SPR_PLAYER, nested_item("player", {r.hero_dying})}}));
+        test_player t(PLAYER_DYING);
+        int calls = 0;
+        while (t.p.status != PLAYER_FINISHED && calls < 100) {
+            animate_player(&t.p);
+            calls++;
+        }
+        EXPECT_EQ(t.p.status, PLAYER_FINISHED);
+        EXPECT_LE(calls, 6);
+    }
+
+    // A cube sinking into water and a baddie emerging, with no baddie
+    // pictures at all.
+    scoped_test_sprites s(make_sprites_with({}));
+    tile row[2] = {{TILE_WATER, 0, 16, 0, nullptr, 0}, {TILE_WATER, 16, 16, 0, nullptr, 0}};
+    tile *rows2[1] = {row};
+    map m{};
+    m.tiles = rows2;
+    m.rows = 1;
+    m.cols = 2;
+    m.tile_width = m.tile_height = 16;
+    m.baddies = construct_list();
+    m.features = construct_list();
+    m.goodies = construct_list();
+    m.projectiles = construct_list();
+    m.points = construct_list();
+    baddie *sinking = construct_baddie(BADDIE_CUBE, 0, 1, 0, 1, BADDIE_SINKING, nullptr, &m);
+    baddie *emerging = construct_baddie(BADDIE_PUSHER, 0, 0, 0, 1, BADDIE_EMERGING, nullptr, &m);
+    ASSERT_NE(sinking, nullptr);
+    ASSERT_NE(emerging, nullptr);
+    EXPECT_EQ(sinking->status, BADDIE_SINKING);   // untouched by its constructor
+    EXPECT_EQ(row[0].type, TILE_WATER);
+    animate_baddie(sinking, &m);
+    animate_baddie(emerging, &m);
+    EXPECT_EQ(sinking->status, BADDIE_GONE);
+    EXPECT_EQ(row[1].type, TILE_ICE);
+    EXPECT_EQ(row[0].type, TILE_WATER);
+    EXPECT_EQ(emerging->status, BADDIE_STANDING);
+    for (list_node *n = get_iterator(m.baddies); n != nullptr; n = next_iterator(n))
+        destruct_baddie(static_cast<baddie *>(n->data));
+    for (list *l : {m.baddies, m.features, m.goodies, m.projectiles, m.points}) destruct_list(l);
 }
 
 // One pass animates every tile and every actor once, goodies excepted:
