@@ -174,6 +174,12 @@ bool read_goodies(reader &rd) {
 
 void put_byte(PACKFILE *f, int value) { pack_putc(value & 0xff, f); }
 
+// A played map can hold actors that have just left the grid (a cube slid
+// off an edge) and that the map logic drops on its next pass. They are not
+// written: the reader refuses a position off the grid, and a hero in row 255
+// would read as "no player" and shift the rest of the stream.
+bool on_grid(const map *m, const entity *e) { return e->row < m->rows && e->col < m->cols; }
+
 void put_actor(PACKFILE *f, uint32_t kind, entity *e, uint32_t status) {
     put_byte(f, static_cast<int>(kind));
     put_byte(f, e->row);
@@ -289,7 +295,7 @@ uint8_t write_map_to_file(map *m, const char *path, uint8_t packed) {
         }
     }
 
-    if (m->player != nullptr) {
+    if (m->player != nullptr && on_grid(m, m->player->entity)) {
         entity *e = m->player->entity;
         put_byte(f, e->row);
         put_byte(f, e->col);
@@ -301,11 +307,12 @@ uint8_t write_map_to_file(map *m, const char *path, uint8_t packed) {
     }
     for (list_node *n = get_iterator(m->features); n != nullptr; n = next_iterator(n)) {
         feature *ft = static_cast<feature *>(n->data);
-        put_actor(f, ft->kind, ft->entity, ft->status);
+        if (on_grid(m, ft->entity)) put_actor(f, ft->kind, ft->entity, ft->status);
     }
     put_byte(f, MAP_END_MARK);
     for (list_node *n = get_iterator(m->baddies); n != nullptr; n = next_iterator(n)) {
         baddie *b = static_cast<baddie *>(n->data);
+        if (!on_grid(m, b->entity)) continue;
         put_actor(f, b->kind, b->entity, b->status);
         put_byte(f, b->hive != nullptr ? b->hive->entity->row : MAP_END_MARK);
         put_byte(f, b->hive != nullptr ? b->hive->entity->col : MAP_END_MARK);
@@ -313,7 +320,7 @@ uint8_t write_map_to_file(map *m, const char *path, uint8_t packed) {
     put_byte(f, MAP_END_MARK);
     for (list_node *n = get_iterator(m->goodies); n != nullptr; n = next_iterator(n)) {
         goodie *g = static_cast<goodie *>(n->data);
-        put_actor(f, g->kind, g->entity, g->status);
+        if (on_grid(m, g->entity)) put_actor(f, g->kind, g->entity, g->status);
     }
     put_byte(f, MAP_END_MARK);
     pack_fclose(f);

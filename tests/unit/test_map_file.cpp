@@ -297,6 +297,32 @@ TEST_F(MapFile, HiveLinksOnlyToAHiveOnTheGrid) {
     destruct_map(m);
 }
 
+// A played map is written as it stands, and actors that have just left the
+// grid (a cube slid off the top edge, row 255) are about to be dropped: they
+// are left out, so the file still reads back, in both modes.
+TEST_F(MapFile, ActorsOffTheGridAreNotWritten) {
+    for (uint8_t packed : {0, 1}) {
+        SCOPED_TRACE(packed ? "packed" : "plain");
+        map *m = make_level();
+        square_entity(nth<baddie>(m->baddies, 2)->entity, 255, 0, m);   // the cube
+        square_entity(nth<goodie>(m->goodies, 0)->entity, 1, 7, m);     // one column past the edge
+        square_entity(m->player->entity, 255, 6, m);
+        std::string f = path("played.map");
+        ASSERT_EQ(write_map_to_file(m, f.c_str(), packed), 0);
+        map *back = construct_map_from_file(f.c_str(), packed);
+        ASSERT_NE(back, nullptr) << log.text();
+        EXPECT_EQ(back->player, nullptr);
+        EXPECT_EQ(list_size(back->features), 3);
+        ASSERT_EQ(list_size(back->baddies), 2);
+        EXPECT_EQ(nth<baddie>(back->baddies, 1)->kind, BADDIE_PUSHER);
+        EXPECT_EQ(nth<baddie>(back->baddies, 1)->hive, nth<feature>(back->features, 1));
+        ASSERT_EQ(list_size(back->goodies), 1);
+        EXPECT_EQ(nth<goodie>(back->goodies, 0)->kind, GOODIE_BAG);
+        destruct_map(back);
+        destruct_map(m);
+    }
+}
+
 TEST_F(MapFile, TruncatedFileIsRefusedAtEveryLength) {
     bytes whole = small_file();
     std::string f = path("cut.map");
