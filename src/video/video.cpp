@@ -30,11 +30,15 @@ int mode_driver(uint8_t fullscreen) {
 }
 
 // The palette lives at a fixed position; a datafile that is too short or
-// holds something else there is not a sprite datafile of this game.
+// holds something else there is not a sprite datafile of this game. Nor is
+// one whose palette object is shorter than a whole palette: the library
+// keeps only the bytes stored, and setting the palette reads all 256
+// colours of four bytes each, past the end of them.
 bool has_palette(const DATAFILE *dat) {
     for (int i = 0; i <= SPRITES_PALETTE; i++)
         if (dat[i].type == DAT_END) return false;
-    return dat[SPRITES_PALETTE].type == DAT_PALETTE;
+    return dat[SPRITES_PALETTE].type == DAT_PALETTE &&
+           dat[SPRITES_PALETTE].size >= static_cast<long>(sizeof(PALETTE));
 }
 
 }  // namespace

@@ -267,10 +267,11 @@ void write_stand_in_datafile(game &g, const std::string &name, int objects, int 
         std::string body;
         if (i == palette_at) {
             out += "PAL ";
-            for (int c = 0; c < 256; c++) {   // 6-bit components
+            for (int c = 0; c < 256; c++) {   // 6-bit components and a pad byte
                 body += static_cast<char>(c / 4);
                 body += static_cast<char>((c * 5 % 256) / 4);
                 body += static_cast<char>((255 - c) / 4);
+                body += '\0';
             }
         } else {
             out += "DATA";

@@ -66,7 +66,7 @@ void put_id(std::string &out, const char *id) {
 
 }  // namespace
 
-void write_plain_datafile(const std::string &path, int objects, int palette_at) {
+void write_plain_datafile(const std::string &path, int objects, int palette_at, int palette_bytes) {
     std::string out;
     put_id(out, "slh.");   // uncompressed
     put_id(out, "ALL.");
@@ -84,7 +84,9 @@ void write_plain_datafile(const std::string &path, int objects, int palette_at) 
                 body += static_cast<char>(c / 4);
                 body += static_cast<char>((255 - c) / 4);
                 body += static_cast<char>((c * 7 % 256) / 4);
+                body += '\0';   // padding: four bytes a colour
             }
+            body.resize(static_cast<size_t>(palette_bytes));
         } else {
             put_id(out, "DATA");
             body = "x";

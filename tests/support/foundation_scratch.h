@@ -27,5 +27,7 @@ struct captured_log {
 };
 
 // Writes an uncompressed datafile holding `objects` small DATA objects and,
-// when palette_at >= 0, a palette object at that position instead.
-void write_plain_datafile(const std::string &path, int objects, int palette_at);
+// when palette_at >= 0, a palette object at that position instead: 256
+// colours of four bytes, cut to `palette_bytes`.
+void write_plain_datafile(const std::string &path, int objects, int palette_at,
+                          int palette_bytes = 1024);

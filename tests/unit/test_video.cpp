@@ -59,16 +59,19 @@ TEST(Video, InitVideoNeedsASpriteDatafileWithItsPalette) {
         const char *what;
         int objects;       // 0: no file at all
         int palette_at;
+        int palette_bytes;
     } cases[] = {
-        {"no file", 0, -1},
-        {"palette in the wrong place", 8, 2},
-        {"too few objects", 3, -1},
+        {"no file", 0, -1, 1024},
+        {"palette in the wrong place", 8, 2, 1024},
+        {"too few objects", 3, -1, 1024},
+        // Three bytes a colour: setting it would read past its end.
+        {"palette shorter than 256 colours", 9, 6, 768},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         scratch_dir dir;
         captured_log log;
-        if (c.objects) write_plain_datafile("sprites7.dat", c.objects, c.palette_at);
+        if (c.objects) write_plain_datafile("sprites7.dat", c.objects, c.palette_at, c.palette_bytes);
 
         EXPECT_EQ(init_video(320, 240), 1);
         EXPECT_EQ(log.text(),
