@@ -29,6 +29,29 @@ int mode_driver(uint8_t fullscreen) {
     return fullscreen ? GFX_AUTODETECT_FULLSCREEN : GFX_AUTODETECT_WINDOWED;
 }
 
+// Larger than any real screen. A size above it (a hand-edited settings
+// file) is not passed to the library: its X11 driver overflows on such
+// sizes, or the X server kills the game over them, or the stretched copy
+// of every frame takes seconds.
+constexpr uint16_t MAX_SCREEN_SIDE = 8192;
+constexpr uint16_t DEFAULT_SCREEN_W = 640;
+constexpr uint16_t DEFAULT_SCREEN_H = 480;
+
+bool size_fits(uint16_t width, uint16_t height) {
+    return width <= MAX_SCREEN_SIDE && height <= MAX_SCREEN_SIDE;
+}
+
+// set_gfx_mode for a windowed or full-screen mode, refusing sizes no screen
+// has the way the library refuses a mode, with the reason in allegro_error.
+int set_mode(uint8_t fullscreen, uint16_t width, uint16_t height) {
+    if (!size_fits(width, height)) {
+        std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE,
+                      "Screen sides of more than %i pixels are not supported", int{MAX_SCREEN_SIDE});
+        return -1;
+    }
+    return set_gfx_mode(mode_driver(fullscreen), width, height, 0, 0);
+}
+
 // The palette lives at a fixed position; a datafile that is too short or
 // holds something else there is not a sprite datafile of this game. Nor is
 // one whose palette object is shorter than a whole palette: the library
@@ -80,7 +103,7 @@ uint8_t attempt_gfx_mode() {
                  int{m.screen_height}, mode_word(m.fullscreen));
 
     set_color_depth(8);
-    if (set_gfx_mode(mode_driver(m.fullscreen), m.screen_width, m.screen_height, 0, 0) != 0) {
+    if (set_mode(m.fullscreen, m.screen_width, m.screen_height) != 0) {
         write_to_log(m.log, 1,
                      "Unable to change graphics mode:  %s\nAttempting to change back into "
                      "previous mode, %i x %i x 256 %s.\n",
@@ -96,7 +119,7 @@ uint8_t attempt_gfx_mode() {
         m.fullscreen = m.cur_fullscreen;
         m.screen_width = m.cur_width;
         m.screen_height = m.cur_height;
-        if (set_gfx_mode(mode_driver(m.fullscreen), m.screen_width, m.screen_height, 0, 0) != 0) {
+        if (set_mode(m.fullscreen, m.screen_width, m.screen_height) != 0) {
             write_to_log(m.log, 1,
                          "Unable to change into previous graphics mode:  %s\n"
                          "Attempting to change into safe mode.\n",
@@ -105,7 +128,11 @@ uint8_t attempt_gfx_mode() {
                             "Attempting to change into safe mode.\n",
                             TUNDEL_NAME, TUNDEL_VERSION, allegro_error);
 
-            if (set_gfx_mode(GFX_SAFE, m.cur_width, m.cur_height, 0, 0) != 0) {
+            // The safe mode is asked for the default size when the previous
+            // one is no real screen size either.
+            bool fits = size_fits(m.cur_width, m.cur_height);
+            if (set_gfx_mode(GFX_SAFE, fits ? m.cur_width : DEFAULT_SCREEN_W,
+                             fits ? m.cur_height : DEFAULT_SCREEN_H, 0, 0) != 0) {
                 write_to_log(m.log, 1, "Unable to change into safe mode: %s\n", allegro_error);
                 allegro_message("%s %s:  unable to change into safe mode.\n%s\n", TUNDEL_NAME,
                                 TUNDEL_VERSION, allegro_error);

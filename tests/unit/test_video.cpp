@@ -129,6 +129,38 @@ TEST(Video, WithoutADisplayEveryStepOfTheFallbackChainIsLoggedAndShown) {
     EXPECT_EQ(manager.sprites, nullptr);
 }
 
+// A screen side above 8192 pixels (only a hand-edited settings file holds
+// one) is refused like a mode the library cannot set, without asking the
+// library: its X11 driver overflows on such sizes or the X server ends the
+// game. The previous mode is then tried as usual.
+TEST(Video, ScreenSizesNoScreenHasAreRefusedBeforeTheLibrarySeesThem) {
+    scratch_dir dir;
+    write_plain_datafile("sprites7.dat", 9, 6);
+    captured_log log;
+    manager.fullscreen = 0;
+    manager.screen_width = 40000;
+    manager.screen_height = 480;
+    manager.cur_fullscreen = 0;
+    manager.cur_width = 640;
+    manager.cur_height = 8192;   // the largest side still tried
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(init_video(320, 240), 1);
+    std::string shown = testing::internal::GetCapturedStdout();
+    const std::string refused = "Screen sides of more than 8192 pixels are not supported\n";
+    expect_in_order(log.text(), {
+        "Setting graphics mode to 40000 x 480 x 256 windowed.\n",
+        "\nERROR:  Unable to change graphics mode:  " + refused,
+        "Attempting to change back into previous mode, 640 x 8192 x 256 windowed.\n",
+        "\nERROR:  Unable to change into previous graphics mode:  ",
+    });
+    EXPECT_EQ(log.text().find(refused), log.text().rfind(refused)) << "the previous mode was refused too";
+    EXPECT_NE(shown.find("unable to change graphics mode to 40000 x 480 x 256 windowed.\n" + refused),
+              std::string::npos)
+        << shown;
+    uninit_video();
+}
+
 TEST(Video, TheFrameIsStretchedOverTheWholeScreen) {
     offscreen_bitmap off;
     clear_offscreen(3);
