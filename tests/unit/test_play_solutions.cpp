@@ -2,14 +2,23 @@
 // built levels: each one must clear its level.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <unistd.h>
 #include <string>
 
 namespace {
 
-// The source tree, from this file's own path.
+// The source tree, from this file's own path. A compiler cache may give the
+// path relative to the folder it was compiled in: the build's tests folder.
 std::string source_dir() {
     std::string file = __FILE__;
+    if (file[0] != '/') {
+        char exe[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+        std::string path(exe, n > 0 ? static_cast<size_t>(n) : 0);
+        file = path.substr(0, path.rfind('/') + 1) + file;
+    }
     return file.substr(0, file.rfind("/tests/unit/"));
 }
 
