@@ -9,7 +9,8 @@
 //   - every ice cube at rest, and for each of the four kicks where it would
 //     go on the level as it stands (sinks, stops, shatters, leaves the map,
 //     bounces, pushes or passes the kick along a chain), and whether the
-//     hero can walk to the square the kick is made from;
+//     hero can walk to the square the kick is made from (here the cubes at
+//     rest are in his way);
 //   - the level time against its recorded solutions, played once for each
 //     seed. The solutions lie in solutions/ beside the source: level_05.keys
 //     serves every seed, level_05.seed3.keys replaces it for seed 3.
@@ -22,6 +23,8 @@
 // nothing failed, 1 when something did, 2 on a usage or loading error.
 #include <allegro.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -95,8 +98,9 @@ bool walkable(map *m, int r, int c) {
     return f == nullptr || f->kind == FEATURE_FENCE;
 }
 
-// Squares the hero reaches on foot from where he starts.
-std::vector<std::vector<bool>> walk_area(map *m) {
+// Squares the hero reaches on foot from where he starts; with `cubes_block`
+// frozen baddies stand in his way as they do until they thaw.
+std::vector<std::vector<bool>> walk_area(map *m, bool cubes_block) {
     std::vector<std::vector<bool>> seen(m->rows, std::vector<bool>(m->cols, false));
     if (m->player == nullptr) return seen;
     std::queue<std::pair<int, int>> todo;
@@ -108,7 +112,7 @@ std::vector<std::vector<bool>> walk_area(map *m) {
         todo.pop();
         for (int k = 0; k < 4; k++) {
             int nr = r + dr[k], nc = c + dc[k];
-            if (walkable(m, nr, nc) && !seen[nr][nc]) {
+            if (walkable(m, nr, nc) && !seen[nr][nc] && !(cubes_block && frozen_at(m, nr, nc) != nullptr)) {
                 seen[nr][nc] = true;
                 todo.push({nr, nc});
             }
@@ -117,10 +121,15 @@ std::vector<std::vector<bool>> walk_area(map *m) {
     return seen;
 }
 
-// Where a cube kicked from (r, c) in heading (dx, dy) goes on the level as
-// it stands: nothing else moves meanwhile.
-std::string slide(map *m, int r, int c, int dx, int dy) {
+// Where the cube `self`, kicked from (r, c) in heading (dx, dy), goes on the
+// level as it stands: nothing else moves meanwhile.
+std::string slide(map *m, baddie *self, int r, int c, int dx, int dy) {
+    auto frozen_other = [&](int fr, int fc) {
+        baddie *b = frozen_at(m, fr, fc);
+        return b == self ? nullptr : b;
+    };
     std::string notes;
+    std::vector<goodie *> met;   // goodies already taken or knocked on this slide
     int steps = 0, bounces = 0;
     for (int guard = 0; guard < 4 * (m->rows + m->cols); guard++) {
         int nr = r + dy, nc = c + dx;
@@ -138,17 +147,17 @@ std::string slide(map *m, int r, int c, int dx, int dy) {
             if (steps == 0) return notes + "shatters against the " + feature_name(f->kind) + " at " + at(nr, nc);
             return notes + "stops at " + at(r, c) + " before the " + feature_name(f->kind);
         }
-        baddie *b = frozen_at(m, nr, nc);
+        baddie *b = frozen_other(nr, nc);
         if (b != nullptr && b->kind != BADDIE_CUBE) {
             notes += "shatters the frozen " + std::string(baddie_name(b->kind)) + " at " + at(nr, nc) + ", ";
         } else if (b != nullptr) {
             int er = nr, ec = nc, length = 0;
-            while (is_cube(frozen_at(m, er, ec))) er += dy, ec += dx, length++;
+            while (is_cube(frozen_other(er, ec))) er += dy, ec += dx, length++;
             std::string chain = "the chain of " + std::to_string(length) + " at " + at(nr, nc);
             bool off = !inside(m, er, ec);
             feature *g = feature_at(m, er, ec);
             bool room = off || ((g == nullptr || g->kind >= FEATURE_LOW_WALL) && goodie_on_tile(m, er, ec) == nullptr &&
-                                frozen_at(m, er, ec) == nullptr);
+                                frozen_other(er, ec) == nullptr);
             if (steps == 0) {
                 if (!room) return notes + "shatters with " + chain;
                 return notes + "pushes " + chain + (off ? " off the map" : " along");
@@ -156,10 +165,10 @@ std::string slide(map *m, int r, int c, int dx, int dy) {
             if (off) return notes + "pushes " + chain + " off the map";
             if (!room) return notes + "stops at " + at(r, c) + " against " + chain;
             return notes + "stops at " + at(r, c) + " and passes the kick to the cube at " +
-                   at(er - dy, ec - dx) + ", which " + slide(m, er - dy, ec - dx, dx, dy);
+                   at(er - dy, ec - dx) + ", which " + slide(m, frozen_at(m, er - dy, ec - dx), er - dy, ec - dx, dx, dy);
         }
         goodie *g = goodie_on_tile(m, static_cast<uint8_t>(nr), static_cast<uint8_t>(nc));
-        if (g != nullptr) notes += (g->kind == GOODIE_BAG ? "knocks the bag at " : "collects the goodie at ") + at(nr, nc) + ", ";
+        if (g != nullptr && std::find(met.begin(), met.end(), g) == met.end()) met.push_back(g), notes += (g->kind == GOODIE_BAG ? "knocks the bag at " : "collects the goodie at ") + at(nr, nc) + ", ";
         r = nr, c = nc, steps++;
         if (m->tiles[r][c].type != TILE_ICE) return notes + "sinks at " + at(r, c) + " and makes ice";
     }
@@ -224,7 +233,7 @@ int check_level(const std::string &path, const requirements &req) {
     if (m->text_2 != nullptr) std::printf("  hint \"%s\"\n", m->text_2);
 
     // Walking alone.
-    auto area = walk_area(m);
+    auto area = walk_area(m, false), now = walk_area(m, true);
     int bags = 0, reached = 0;
     std::string unreached;
     for (list_node *i = get_iterator(m->goodies); i; i = next_iterator(i)) {
@@ -257,10 +266,10 @@ int check_level(const std::string &path, const requirements &req) {
         for (int k = 0; k < 4; k++) {
             int fr = r - hy[k], fc = c - hx[k];
             const char *footing = !walkable(m, fr, fc) ? "no footing"
-                                  : area[fr][fc]      ? "footing on foot"
+                                  : now[fr][fc]       ? "footing on foot"
                                                       : "footing out of reach on foot";
             std::printf("    kick %-5s (%s at %s): %s\n", dir_names[k], footing, at(fr, fc).c_str(),
-                        slide(m, r, c, hx[k], hy[k]).c_str());
+                        slide(m, b, r, c, hx[k], hy[k]).c_str());
         }
     }
     if (cubes > 0 && m->time > CUBE_GONE_AFTER)
