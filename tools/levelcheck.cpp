@@ -36,16 +36,17 @@
 #include <string>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/config.h"
+#include "base/list.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
+#include "play/play_script.h"
 #include "world/level_text.h"
-#include "world/list.h"
 #include "world/map.h"
-#include "world/play_script.h"
 
 namespace {
 

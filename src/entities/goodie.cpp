@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/log.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/floating_text.h"
 #include "entities/player.h"
-#include "video/anim.h"
+#include "world/anim.h"
 #include "world/map.h"
 #include "world/tile_rules.h"
 

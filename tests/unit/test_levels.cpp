@@ -18,16 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/config.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
-#include "test_sprites.h"
+#include "play/play_script.h"
 #include "world/level_text.h"
 #include "world/map.h"
-#include "world/play_script.h"
+#include "test_sprites.h"
 
 namespace {
 
@@ -52,14 +53,8 @@ std::string exe_dir() {
     return path.substr(0, path.rfind('/'));
 }
 
-// The repository root, from where this file sits in it. A compiler cache
-// may give the file's path relative to the folder it was compiled in, which
-// is the tests folder of the build.
-std::string source_root() {
-    std::string here = __FILE__;
-    if (here[0] != '/') here = exe_dir() + "/" + here;
-    return here.substr(0, here.rfind("/tests/unit/"));
-}
+// The repository root (the build passes it in).
+std::string source_root() { return TUNDEL_SOURCE_DIR; }
 
 // The run folder of this build, beside the tests folder of this executable.
 std::string run_dir() {

@@ -9,18 +9,8 @@
 
 namespace {
 
-// The source tree, from this file's own path. A compiler cache may give the
-// path relative to the folder it was compiled in: the build's tests folder.
-std::string source_dir() {
-    std::string file = __FILE__;
-    if (file[0] != '/') {
-        char exe[PATH_MAX];
-        ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        std::string path(exe, n > 0 ? static_cast<size_t>(n) : 0);
-        file = path.substr(0, path.rfind('/') + 1) + file;
-    }
-    return file.substr(0, file.rfind("/tests/unit/"));
-}
+// The repository root (the build passes it in).
+std::string source_dir() { return TUNDEL_SOURCE_DIR; }
 
 // Runs playlevel in the build folder, with `input` on its standard input;
 // returns its exit status and output.
