@@ -38,7 +38,7 @@ constexpr unsigned SEEDS = 8;   // every level is played with seeds 1 to 8
 // Levels of the first set that have not been redesigned yet: they are played
 // with seed 1 only and are not held to the design checks.
 bool old_level(int n) {
-    static const int old[] = {13, 14, 15, 16};
+    static const int old[] = {16};
     for (int o : old)
         if (o == n) return true;
     return false;
