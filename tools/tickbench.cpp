@@ -33,6 +33,7 @@
 #include "base/manager.h"
 #include "entities/player.h"
 #include "play/play_script.h"
+#include "world/anim.h"
 #include "world/level_text.h"
 #include "world/map.h"
 
@@ -179,6 +180,7 @@ int main(int argc, char **argv) {
     std::printf("peak memory %ld kB (best of %ld runs per level)\n", usage_now.ru_maxrss, runs);
 
     for (level_case &c : cases) destruct_map(c.level);
+    forget_sprite_lookups();
     unload_datafile(manager.sprites);
     manager.sprites = nullptr;
     return 0;

@@ -23,6 +23,7 @@
 #include "entities/player.h"
 #include "test_sprites.h"
 #include "play/play_script.h"
+#include "world/anim.h"
 #include "world/level_text.h"
 #include "world/map.h"
 
@@ -157,5 +158,6 @@ TEST_F(Levels, RecordedScriptsClearEveryLevel) {
         destruct_map(m);
     }
     manager.sprites = old;
+    forget_sprite_lookups();
     unload_datafile(sprites);
 }

@@ -264,5 +264,6 @@ TEST(TickTrace, RecordedGamesPlayTickForTickAsRecorded) {
         EXPECT_TRUE(want == t.out) << difference(want, t, std::string("tick_trace_") + name + ".txt");
     }
     manager.sprites = old;
+    forget_sprite_lookups();
     unload_datafile(sprites);
 }
