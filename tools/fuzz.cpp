@@ -32,14 +32,15 @@
 #include <string>
 #include <vector>
 
-#include "app/manager.h"
-#include "video/video.h"
+#include "base/config.h"
+#include "base/manager.h"
+#include "play/play.h"
+#include "play/play_script.h"
 #include "video/draw.h"
+#include "video/video.h"
 #include "world/level_text.h"
 #include "world/map.h"
 #include "world/map_file.h"
-#include "world/play.h"
-#include "world/play_script.h"
 
 namespace {
 

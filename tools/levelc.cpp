@@ -16,8 +16,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/log.h"
+#include "base/manager.h"
 #include "world/level_text.h"
 #include "world/map.h"
 #include "world/map_file.h"

@@ -26,15 +26,16 @@
 #include <string>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/config.h"
+#include "base/list.h"
+#include "base/manager.h"
 #include "entities/entity.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
+#include "play/play_script.h"
 #include "world/level_text.h"
-#include "world/list.h"
 #include "world/map.h"
 #include "world/map_file.h"
-#include "world/play_script.h"
 
 static void usage() {
     std::fprintf(stderr,

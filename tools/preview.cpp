@@ -15,10 +15,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/manager.h"
-#include "video/anim.h"
+#include "base/manager.h"
 #include "video/draw.h"
 #include "video/video.h"
+#include "world/anim.h"
 #include "world/level_text.h"
 #include "world/map.h"
 #include "world/map_file.h"

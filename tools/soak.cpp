@@ -33,20 +33,21 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/config.h"
+#include "base/list.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "entities/projectile.h"
+#include "play/play.h"
+#include "play/play_script.h"
 #include "video/draw.h"
 #include "video/video.h"
-#include "world/list.h"
 #include "world/map.h"
 #include "world/map_file.h"
-#include "world/play.h"
-#include "world/play_script.h"
 
 namespace {
 

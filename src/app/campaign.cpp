@@ -6,15 +6,15 @@
 
 #include <cstdlib>
 
-#include "app/log.h"
-#include "app/manager.h"
 #include "app/startup.h"
+#include "base/log.h"
+#include "base/manager.h"
 #include "entities/player.h"
 #include "menus/menu.h"
 #include "menus/title.h"
+#include "play/play.h"
 #include "video/screens.h"
 #include "world/map.h"
-#include "world/play.h"
 
 static bool life_lost(uint8_t result) {
     return result == PLAY_OUT_OF_TIME || result == PLAY_KILLED;

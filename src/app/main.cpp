@@ -2,12 +2,13 @@
 #include <allegro.h>
 
 #include "app/campaign.h"
-#include "app/log.h"
-#include "app/manager.h"
 #include "app/startup.h"
-#include "app/tundel.h"
+#include "base/log.h"
+#include "base/manager.h"
+#include "base/tundel.h"
 #include "menus/menu.h"
 #include "menus/title.h"
+#include "video/video.h"
 
 int main() {
     if (init_tundel()) {

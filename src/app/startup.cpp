@@ -9,9 +9,10 @@
 #include <ctime>
 
 #include "app/campaign.h"
-#include "app/log.h"
-#include "app/manager.h"
-#include "app/tundel.h"
+#include "base/config.h"
+#include "base/log.h"
+#include "base/manager.h"
+#include "base/tundel.h"
 #include "input/controls.h"
 #include "video/video.h"
 

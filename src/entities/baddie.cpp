@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <new>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/log.h"
+#include "base/manager.h"
 #include "entities/entity.h"
 #include "entities/floating_text.h"
 #include "entities/player.h"
 #include "entities/sound_cues.h"
-#include "video/anim.h"
+#include "world/anim.h"
 #include "world/map.h"
 #include "world/tile_rules.h"
 

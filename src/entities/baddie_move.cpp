@@ -2,12 +2,12 @@
 // baddie is about to touch, and the rules of who meets whom.
 #include <cstdlib>
 
+#include "base/list.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
-#include "world/list.h"
 #include "world/map.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/log.h"
+#include "base/manager.h"
+#include "base/world_alloc.h"
 #include "world/map.h"
-#include "world/world_alloc.h"
 
 namespace {
 

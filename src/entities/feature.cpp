@@ -5,13 +5,13 @@
 
 #include <new>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/list.h"
+#include "base/log.h"
+#include "base/manager.h"
 #include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
-#include "video/anim.h"
-#include "world/list.h"
+#include "world/anim.h"
 #include "world/map.h"
 
 // Frees whatever part of a feature has been built.

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/ingame_font.h"
+#include "base/list.h"
 #include "entities/entity.h"
-#include "video/video.h"
-#include "world/list.h"
 #include "world/map.h"
 
 floating_text *construct_floating_text(const char *text, int16_t x, int16_t y, int16_t vx,

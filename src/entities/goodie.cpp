@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/log.h"
+#include "base/manager.h"
 #include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/floating_text.h"
 #include "entities/player.h"
-#include "video/anim.h"
+#include "world/anim.h"
 #include "world/map.h"
 #include "world/tile_rules.h"
 

@@ -4,15 +4,15 @@
 
 #include <cstdlib>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/list.h"
+#include "base/log.h"
+#include "base/manager.h"
 #include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"
-#include "video/anim.h"
-#include "world/list.h"
+#include "world/anim.h"
 #include "world/map.h"
 
 player *construct_player(uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_t status, map *m) {

@@ -6,7 +6,7 @@
 // again, only takes effect on the next square.
 #include "entities/player.h"
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "entities/entity.h"
 #include "world/map.h"
 #include "world/tile_rules.h"

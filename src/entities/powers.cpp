@@ -2,7 +2,7 @@
 // him: the nearest square lying wholly beyond his box along his heading.
 #include "entities/powers.h"
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"

@@ -4,13 +4,13 @@
 
 #include <new>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/list.h"
+#include "base/log.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
-#include "video/anim.h"
-#include "world/list.h"
+#include "world/anim.h"
 #include "world/map.h"
 
 projectile *construct_projectile(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,

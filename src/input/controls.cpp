@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/log.h"
+#include "base/manager.h"
 
 std::atomic<int> last_dir_key{0};
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/log.h"
+#include "base/manager.h"
 #include "input/controls.h"
 #include "video/draw.h"
 #include "video/video.h"

@@ -6,12 +6,13 @@
 
 #include <cstdio>
 
-#include "app/log.h"
-#include "app/manager.h"
-#include "app/tundel.h"
+#include "base/log.h"
+#include "base/manager.h"
+#include "base/tundel.h"
 #include "input/controls.h"
 #include "menus/menu.h"
 #include "menus/options.h"
+#include "video/video.h"
 
 namespace {
 

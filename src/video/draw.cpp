@@ -3,7 +3,8 @@
 // were chosen beforehand by the animation; nothing here changes the game.
 #include "video/draw.h"
 
-#include "app/manager.h"
+#include "base/list.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
@@ -11,9 +12,8 @@
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "entities/projectile.h"
-#include "video/anim.h"
 #include "video/video.h"
-#include "world/list.h"
+#include "world/anim.h"
 #include "world/map.h"
 
 namespace {

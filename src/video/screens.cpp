@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "video/draw.h"
 #include "video/video.h"
 

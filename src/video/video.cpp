@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/log.h"
-#include "app/manager.h"
-#include "app/tundel.h"
+#include "base/log.h"
+#include "base/manager.h"
+#include "base/tundel.h"
 
 BITMAP *offscreen = nullptr;
-FONT *font_ingame = nullptr;
 
 namespace {
 

@@ -3,11 +3,12 @@
 #include <allegro.h>
 #include <cstdint>
 
+#include "base/ingame_font.h"
+
 constexpr int OFFSCREEN_W = 320;
 constexpr int OFFSCREEN_H = 240;
 
 extern BITMAP *offscreen;
-extern FONT *font_ingame;
 FONT *menu_font();   // the menu font (private to the video module)
 
 uint8_t init_video(uint16_t width, uint16_t height);   // 0 on success
@@ -16,3 +17,8 @@ void draw_to_screen();
 void clear_offscreen(int colour);
 void take_screenshot();
 void uninit_video();
+
+struct game_manager;
+// Puts a changed graphics mode into force and writes the settings back.
+// 1 when no graphics mode at all could be set, else 0.
+uint8_t apply_configs(const char *path, game_manager *m);

@@ -6,12 +6,12 @@
 #include <sstream>
 #include <vector>
 
+#include "base/list.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
-#include "world/list.h"
 #include "world/map.h"
 
 namespace {

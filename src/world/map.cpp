@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/log.h"
+#include "base/manager.h"
+#include "base/world_alloc.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
@@ -14,9 +15,8 @@
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "entities/projectile.h"
-#include "video/anim.h"
+#include "world/anim.h"
 #include "world/map_file.h"
-#include "world/world_alloc.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <allegro.h>
 #include <cstdint>
 
-#include "world/list.h"
+#include "base/list.h"
 
 struct player;
 struct baddie;

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/log.h"
+#include "base/manager.h"
+#include "base/world_alloc.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "world/map.h"
-#include "world/world_alloc.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "app/manager.h"
+#include "base/list.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/floating_text.h"
 #include "entities/player.h"
-#include "world/list.h"
 #include "world/map.h"
 
 baddies_world::baddies_world(std::vector<std::string> rows)

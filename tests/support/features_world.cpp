@@ -1,7 +1,7 @@
 #include "features_world.h"
 
-#include "app/manager.h"
-#include "world/list.h"
+#include "base/list.h"
+#include "base/manager.h"
 #include "world/map.h"
 
 features_world::features_world(uint8_t cols, uint8_t rows, uint8_t tile)

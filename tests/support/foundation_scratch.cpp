@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/manager.h"
+#include "base/manager.h"
 
 scratch_dir::scratch_dir() {
     char cwd[4096];

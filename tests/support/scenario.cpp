@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "test_sprites.h"
-#include "world/play_script.h"
+#include "play/play_script.h"
 
 struct map;
 struct player;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/manager.h"
+#include "base/manager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/manager.h"
+#include "base/manager.h"
 
 struct world_log_capture {
     FILE *old;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
@@ -15,8 +15,8 @@
 #include "entities/player.h"
 #include "entities/projectile.h"
 #include "test_sprites.h"
-#include "video/anim.h"
-#include "world/list.h"
+#include "base/list.h"
+#include "world/anim.h"
 #include "world/map.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "baddies_world.h"
+#include "base/list.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/floating_text.h"
 #include "entities/player.h"
-#include "world/list.h"
 #include "world/map.h"
 
 namespace {

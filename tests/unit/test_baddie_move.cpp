@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "baddies_world.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/campaign.h"
-#include "app/manager.h"
+#include "base/manager.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "scenario.h"
-#include "world/list.h"
+#include "base/list.h"
+#include "play/play.h"
 #include "world/map.h"
-#include "world/play.h"
 
 namespace {
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/config.h"
+#include "base/manager.h"
+#include "video/video.h"
 #include "foundation_scratch.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "input/controls.h"
 #include "scenario.h"
 

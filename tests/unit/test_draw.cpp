@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
@@ -13,9 +13,9 @@
 #include "entities/player.h"
 #include "entities/projectile.h"
 #include "test_sprites.h"
+#include "base/list.h"
 #include "video/draw.h"
 #include "video/video.h"
-#include "world/list.h"
 #include "world/map.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "features_world.h"
-#include "video/anim.h"
-#include "world/list.h"
+#include "base/list.h"
+#include "world/anim.h"
 #include "world/map.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/floating_text.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "scenario.h"
-#include "world/list.h"
+#include "base/list.h"
 #include "world/map.h"
 
 namespace {

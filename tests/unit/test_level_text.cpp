@@ -13,10 +13,10 @@
 #include "entities/feature.h"
 #include "entities/player.h"
 #include "test_sprites.h"
+#include "base/world_alloc.h"
 #include "world/level_text.h"
 #include "world/map.h"
 #include "world/map_file.h"
-#include "world/world_alloc.h"
 
 namespace {
 

@@ -14,26 +14,24 @@
 #include <string>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/config.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "test_sprites.h"
+#include "play/play_script.h"
 #include "world/level_text.h"
 #include "world/map.h"
-#include "world/play_script.h"
 
 namespace {
 
 constexpr int LEVELS = 17;
 
-// The repository root, from where this file sits in it.
-std::string source_root() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/unit/"));
-}
+// The repository root (the build passes it in).
+std::string source_root() { return TUNDEL_SOURCE_DIR; }
 
 // The run folder of this build, beside the tests folder of this executable.
 std::string run_dir() {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "world/list.h"
-#include "world/world_alloc.h"
+#include "base/list.h"
+#include "base/world_alloc.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "foundation_scratch.h"
 
 TEST(Log, MessagesAreWrittenAsFormattedAndFlushedAtOnce) {

@@ -13,8 +13,8 @@
 #include "entities/player.h"
 #include "entities/projectile.h"
 #include "test_sprites.h"
+#include "base/world_alloc.h"
 #include "world/map.h"
-#include "world/world_alloc.h"
 #include "world_log_capture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "test_sprites.h"
+#include "base/world_alloc.h"
 #include "world/map.h"
 #include "world/map_file.h"
-#include "world/world_alloc.h"
 #include "world_log_capture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "menus/menu.h"
 #include "video/video.h"
 

@@ -22,7 +22,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "menus/menu.h"
 #include "menus/options.h"
 #include "menus/title.h"

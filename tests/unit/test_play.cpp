@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "scenario.h"
-#include "world/list.h"
+#include "base/list.h"
+#include "play/play.h"
 #include "world/map.h"
-#include "world/play.h"
 
 namespace {
 

@@ -7,11 +7,8 @@
 
 namespace {
 
-// The source tree, from this file's own path.
-std::string source_dir() {
-    std::string file = __FILE__;
-    return file.substr(0, file.rfind("/tests/unit/"));
-}
+// The repository root (the build passes it in).
+std::string source_dir() { return TUNDEL_SOURCE_DIR; }
 
 // Runs playlevel in the build folder, with `input` on its standard input;
 // returns its exit status and output.

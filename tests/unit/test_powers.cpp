@@ -11,7 +11,7 @@
 #include "entities/powers.h"
 #include "entities/projectile.h"
 #include "features_world.h"
-#include "world/list.h"
+#include "base/list.h"
 #include "world/map.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "entities/feature.h"
 #include "entities/projectile.h"
 #include "features_world.h"
-#include "world/list.h"
+#include "base/list.h"
 #include "world/map.h"
 
 namespace {

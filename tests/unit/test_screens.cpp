@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "video/draw.h"
 #include "video/screens.h"
 #include "video/video.h"

@@ -13,7 +13,7 @@
 #include "entities/player.h"
 #include "scenario.h"
 #include "world/map.h"
-#include "world/play.h"
+#include "world/map_logic.h"
 
 namespace {
 

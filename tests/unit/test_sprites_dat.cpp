@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "world/map.h"
 #include "world/map_file.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "foundation_scratch.h"
 #include "video/video.h"
 

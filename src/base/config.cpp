@@ -1,11 +1,9 @@
-// The global manager record and the moves of settings between it and the
-// configuration file.
-#include "app/manager.h"
+// The moves of settings between the manager record and the configuration
+// file.
+#include "base/config.h"
 
-#include "app/log.h"
-#include "video/video.h"
-
-game_manager manager;
+#include "base/log.h"
+#include "base/manager.h"
 
 namespace {
 
@@ -88,16 +86,7 @@ void load_config(const char *path, game_manager *m) {
     write_to_log(m->log, 0, "Keyboard spin = %i.\n", int{m->keymap.spin});
 }
 
-uint8_t apply_configs(const char *path, game_manager *m) {
-    // `path` is the file load_config made current; every write goes there.
-    (void)path;
-    write_to_log(m->log, 0, "\nUpdating configurations.\n");
-
-    uint8_t failed = 0;
-    if (m->fullscreen != m->cur_fullscreen || m->screen_width != m->cur_width ||
-        m->screen_height != m->cur_height)
-        failed = attempt_gfx_mode();
-
+void write_configs(game_manager *m) {
     write_to_log(m->log, 0, "Writing configurations to file.\n");
     set_config_int("Video", "vsync", m->vsync);
     set_config_int("Video", "draw_always", m->draw_always);
@@ -118,6 +107,4 @@ uint8_t apply_configs(const char *path, game_manager *m) {
     set_config_int("Keyboard", "spin", m->keymap.spin);
     // The cheats are edited by hand only; whatever the file holds stays.
     flush_config_file();
-
-    return failed;
 }

@@ -1,7 +1,7 @@
 // Singly linked list of untyped element pointers with a number beside each.
-#include "world/list.h"
+#include "base/list.h"
 
-#include "world/world_alloc.h"
+#include "base/world_alloc.h"
 
 list *construct_list() {
     return static_cast<list *>(world_alloc(sizeof(list)));

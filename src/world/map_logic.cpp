@@ -1,105 +1,25 @@
-// The fixed-rate play loop and one tick of the world.
-#include "world/play.h"
+// The map logic of one tick: every actor in its fixed order, the removal of
+// finished actors, the level's time, and how the attempt stands.
+#include "world/map_logic.h"
 
-#include <allegro.h>
-
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/list.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/floating_text.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
-#include "entities/powers.h"
 #include "entities/projectile.h"
-#include "input/controls.h"
-#include "video/anim.h"
-#include "video/draw.h"
-#include "video/video.h"
-#include "world/list.h"
 #include "world/map.h"
 
-// Dying, clearing the map and finished: the hero's keys are ignored then.
-static bool hero_can_act(const player *p) {
+bool hero_can_act(const player *p) {
     return p->status != PLAYER_DYING && p->status != PLAYER_CLEARED &&
            p->status != PLAYER_FINISHED;
 }
 
 static bool outside(const entity *e, const map *m) {
     return e->row >= m->rows || e->col >= m->cols;
-}
-
-// Turns the held keys into moves, turns on the spot and powers.
-static void steer_player(player *p, map *m) {
-    controls *c = &manager.keymap;
-    entity *e = p->entity;
-    bool left = controls_left(c), right = controls_right(c);
-    bool down = controls_down(c), up = controls_up(c);
-    bool spin = controls_spin(c);
-
-    // Each test reads the current speed: an earlier key may have set him
-    // walking already, and then spin no longer turns on the spot.
-    if (left) {
-        if (spin && e->speed == 0) set_heading(e, -1, 0);
-        else move_player_left(p, m);
-    }
-    if (right) {
-        if (spin && e->speed == 0) set_heading(e, 1, 0);
-        else move_player_right(p, m);
-    }
-    if (up) {
-        if (spin && e->speed == 0) set_heading(e, 0, -1);
-        else move_player_up(p, m);
-    }
-    if (down) {
-        if (spin && e->speed == 0) set_heading(e, 0, 1);
-        else move_player_down(p, m);
-    }
-    if (e->speed != 0 && !left && !right && !up && !down)
-        set_player_status(p, PLAYER_STANDING, m);
-
-    if (controls_breath(c)) do_breath(p, m);
-    if (controls_pillar(c)) do_pillar(p, m);
-}
-
-uint8_t play_tick(map *m) {
-    poll_controls();
-    if (m->player != nullptr && hero_can_act(m->player)) steer_player(m->player, m);
-    uint8_t result = do_map_logic(m);
-    animate_map(m);
-    if (key[KEY_ESC] && result == PLAY_ON && (m->player == nullptr || hero_can_act(m->player)))
-        result = PLAY_PAUSED;
-    return result;
-}
-
-uint8_t play_map(map *m) {
-    write_to_log(manager.log, 0, "Playing map.\n");
-    manager.fps_now = 0;
-    manager.frames = 0;
-    manager.fps_average = 0.0f;
-    manager.tick_count = 0;
-    manager.ticks = 1;   // one tick runs at once
-    bool redraw = true;
-    uint8_t result = PLAY_ON;
-    while (result == PLAY_ON) {
-        // Every due tick runs before the next frame: a slow machine draws
-        // fewer frames without slowing the game.
-        while (manager.ticks.load() > 0 && result == PLAY_ON) {
-            redraw = true;
-            result = play_tick(m);
-            manager.ticks.fetch_sub(1);
-        }
-        rest(0);   // gives up the rest of the time slice (yield_timeslice in 4.4)
-        if (redraw) draw_map(m);
-        if (redraw || manager.draw_always) {
-            draw_to_screen();
-            redraw = false;
-        }
-    }
-    write_to_log(manager.log, 0, "Playing map paused or completed.  Average FPS:  %f.\n",
-                 static_cast<double>(manager.fps_average.load()));
-    return result;
 }
 
 uint8_t do_map_logic(map *m) {

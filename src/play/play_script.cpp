@@ -1,5 +1,5 @@
 // Headless scripted play: the play tick driven by a script of held keys.
-#include "world/play_script.h"
+#include "play/play_script.h"
 
 #include <allegro.h>
 
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/manager.h"
+#include "base/manager.h"
 #include "input/controls.h"
-#include "world/play.h"
+#include "play/play.h"
 
 static const char *const key_names[] = {"left",  "right",  "up",     "down",
                                         "spin",  "breath", "pillar", "esc"};

@@ -1,4 +1,4 @@
-#include "world/world_alloc.h"
+#include "base/world_alloc.h"
 
 #include <cstdlib>
 

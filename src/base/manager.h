@@ -1,5 +1,4 @@
-// The one global record of settings and process-wide state, and the
-// configuration file that settings move to and from.
+// The one global record of settings and process-wide state.
 #pragma once
 #include <allegro.h>
 #include <atomic>
@@ -40,11 +39,3 @@ struct game_manager {
 };
 
 extern game_manager manager;
-
-// Reads every setting from `path` (defaults for what is missing), logs them,
-// and makes `path` Allegro's current configuration file.
-void load_config(const char *path, game_manager *m);
-
-// Puts a changed graphics mode into force and writes the settings back.
-// 1 when no graphics mode at all could be set, else 0.
-uint8_t apply_configs(const char *path, game_manager *m);

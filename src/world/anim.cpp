@@ -3,22 +3,22 @@
 // current frame and advances the counters kept in the entity or tile. The
 // program holds no frame counts or durations: they all come from the
 // datafile's NTIC, NFRA and NPLA properties.
-#include "video/anim.h"
+#include "world/anim.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <set>
 #include <string>
 
-#include "app/log.h"
-#include "app/manager.h"
+#include "base/list.h"
+#include "base/log.h"
+#include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "entities/projectile.h"
-#include "world/list.h"
 #include "world/map.h"
 
 namespace {

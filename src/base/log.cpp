@@ -1,7 +1,7 @@
 // The game's log: one plain-text file in the working directory, written
 // afresh at every start. Every message is flushed at once so the file is
 // complete up to the last line even if the process dies.
-#include "app/log.h"
+#include "base/log.h"
 
 #include <cstdarg>
 

@@ -1,0 +1,4 @@
+// The one global manager record.
+#include "base/manager.h"
+
+game_manager manager;

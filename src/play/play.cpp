@@ -1,0 +1,39 @@
+// The fixed-rate play loop: every due tick before each frame.
+#include "play/play.h"
+
+#include <allegro.h>
+
+#include "base/log.h"
+#include "base/manager.h"
+#include "video/draw.h"
+#include "video/video.h"
+#include "world/map_logic.h"
+
+uint8_t play_map(map *m) {
+    write_to_log(manager.log, 0, "Playing map.\n");
+    manager.fps_now = 0;
+    manager.frames = 0;
+    manager.fps_average = 0.0f;
+    manager.tick_count = 0;
+    manager.ticks = 1;   // one tick runs at once
+    bool redraw = true;
+    uint8_t result = PLAY_ON;
+    while (result == PLAY_ON) {
+        // Every due tick runs before the next frame: a slow machine draws
+        // fewer frames without slowing the game.
+        while (manager.ticks.load() > 0 && result == PLAY_ON) {
+            redraw = true;
+            result = play_tick(m);
+            manager.ticks.fetch_sub(1);
+        }
+        rest(0);   // gives up the rest of the time slice (yield_timeslice in 4.4)
+        if (redraw) draw_map(m);
+        if (redraw || manager.draw_always) {
+            draw_to_screen();
+            redraw = false;
+        }
+    }
+    write_to_log(manager.log, 0, "Playing map paused or completed.  Average FPS:  %f.\n",
+                 static_cast<double>(manager.fps_average.load()));
+    return result;
+}

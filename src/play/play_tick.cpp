@@ -1,0 +1,58 @@
+// One tick of play without the timer: the keys, the map logic, the
+// animation and the Escape test. Nothing here draws, so headless players
+// link it without the drawing code.
+#include "play/play.h"
+
+#include <allegro.h>
+
+#include "base/manager.h"
+#include "entities/entity.h"
+#include "entities/player.h"
+#include "entities/powers.h"
+#include "input/controls.h"
+#include "world/anim.h"
+#include "world/map.h"
+#include "world/map_logic.h"
+
+// Turns the held keys into moves, turns on the spot and powers.
+static void steer_player(player *p, map *m) {
+    controls *c = &manager.keymap;
+    entity *e = p->entity;
+    bool left = controls_left(c), right = controls_right(c);
+    bool down = controls_down(c), up = controls_up(c);
+    bool spin = controls_spin(c);
+
+    // Each test reads the current speed: an earlier key may have set him
+    // walking already, and then spin no longer turns on the spot.
+    if (left) {
+        if (spin && e->speed == 0) set_heading(e, -1, 0);
+        else move_player_left(p, m);
+    }
+    if (right) {
+        if (spin && e->speed == 0) set_heading(e, 1, 0);
+        else move_player_right(p, m);
+    }
+    if (up) {
+        if (spin && e->speed == 0) set_heading(e, 0, -1);
+        else move_player_up(p, m);
+    }
+    if (down) {
+        if (spin && e->speed == 0) set_heading(e, 0, 1);
+        else move_player_down(p, m);
+    }
+    if (e->speed != 0 && !left && !right && !up && !down)
+        set_player_status(p, PLAYER_STANDING, m);
+
+    if (controls_breath(c)) do_breath(p, m);
+    if (controls_pillar(c)) do_pillar(p, m);
+}
+
+uint8_t play_tick(map *m) {
+    poll_controls();
+    if (m->player != nullptr && hero_can_act(m->player)) steer_player(m->player, m);
+    uint8_t result = do_map_logic(m);
+    animate_map(m);
+    if (key[KEY_ESC] && result == PLAY_ON && (m->player == nullptr || hero_can_act(m->player)))
+        result = PLAY_PAUSED;
+    return result;
+}
