@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/sound_config.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void load_config(const char *path, game_manager *m) {
 
     m->ignore_time = read_u8("Cheats", "ignore_time", 0);
     m->invincibility = read_u8("Cheats", "invincibility", 0);
+    read_sound_config(m);
 
     write_to_log(m->log, 0, "Vsync %s.\n", on_off(m->vsync));
     write_to_log(m->log, 0, "Draw always %s.\n", on_off(m->draw_always));
@@ -105,6 +107,7 @@ void write_configs(game_manager *m) {
     set_config_int("Keyboard", "breath", m->keymap.breath);
     set_config_int("Keyboard", "pillar", m->keymap.pillar);
     set_config_int("Keyboard", "spin", m->keymap.spin);
+    write_sound_config(m);
     // The cheats are edited by hand only; whatever the file holds stays.
     flush_config_file();
 }

@@ -12,6 +12,7 @@
 #include "input/controls.h"
 #include "menus/menu.h"
 #include "menus/options.h"
+#include "play/sound.h"
 #include "video/video.h"
 
 namespace {
@@ -110,6 +111,7 @@ uint8_t do_title(game_manager *m) {
                           "\nCould not construct title menu.\n",
                           ANSWER_ERROR};
     title_context context = {m, nullptr};
+    play_music(MUSIC_TITLE);
     return run_menu(def, nullptr, title_key, &context);
 }
 
