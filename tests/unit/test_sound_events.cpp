@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/manager.h"
 #include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/feature.h"
@@ -78,6 +79,23 @@ TEST(SoundPlay, AScriptedLevelRaisesItsEventsInOrder) {
     EXPECT_EQ(static_cast<baddie *>(get_iterator(s.m->baddies)->data)->status, BADDIE_FROZEN);
 }
 
+TEST(SoundPlay, TheLevelsTimeRunningLowIsHeard) {
+    scenario s({"P.B"}, 16, 1003);
+    clear_sound_events();
+    s.hold(2);
+    EXPECT_EQ(drain(), heard{});
+    s.hold(1);   // 1000 left
+    EXPECT_EQ(drain(), heard{"time_low"});
+    s.hold(199);
+    EXPECT_EQ(drain(), heard{});
+    s.hold(1);   // 800 left
+    EXPECT_EQ(drain(), heard{"time_low"});
+    // Ignoring the time stops the count, and the warning with it.
+    manager.ignore_time = 1;
+    s.hold(400);
+    EXPECT_EQ(drain(), heard{});
+}
+
 TEST(SoundPlay, FeaturesAndGoodiesRaiseTheirEvents) {
     struct {
         const char *name;
@@ -98,6 +116,11 @@ TEST(SoundPlay, FeaturesAndGoodiesRaiseTheirEvents) {
              construct_baddie(BADDIE_PUSHER, 1, 3, 0, 1, BADDIE_STANDING, nullptr, m);
          },
          "1 breath\n2 none", {"pow", "freeze"}},
+        // Kicked straight against a block, the cube shatters.
+        {"shatter", {"PC#B"}, nullptr, "1 spin right\n1 breath\n20 none", {"kick", "shatter"}},
+        {"hive", {"P...B", "....."},
+         [](map *m) { notify_hive(construct_feature(FEATURE_HIVE, 1, 3, 0, 1, FEATURE_IDLE, m), BADDIE_WANDERER); },
+         "30 none", {"hive"}},
         // The cube comes back once the hero has stepped out of its way.
         {"bouncer", {"PC...", "....B"},
          [](map *m) { construct_feature(FEATURE_BOUNCER, 0, 4, -1, 0, FEATURE_IDLE, m); },
