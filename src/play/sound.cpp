@@ -3,6 +3,12 @@
 #include <allegro.h>
 
 #include <cmath>
+#include <cstdio>
+
+#ifdef ALLEGRO_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "base/log.h"
 #include "base/manager.h"
@@ -23,6 +29,28 @@ int playing_volume = -1;
 SAMPLE *find_sample(const char *name) {
     DATAFILE *d = find_datafile_object(sounds, name);
     return d && d->type == DAT_SAMPLE ? static_cast<SAMPLE *>(d->dat) : nullptr;
+}
+
+// Installs the digital driver. The system's sound library writes its own
+// complaints to the standard error stream while it looks for a device;
+// whether one was found is logged here instead.
+int install_quietly() {
+#ifdef ALLEGRO_UNIX
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+    int result = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
+    if (saved >= 0) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    return result;
+#else
+    return install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
+#endif
 }
 
 // A setting of 0 to 10 as the driver's 0 to 255.
@@ -58,7 +86,7 @@ void init_sound() {
     // Each voice at up to half the full level: a tune and a few effects
     // together stay clear of clipping.
     set_volume_per_voice(1);
-    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
+    if (install_quietly() != 0) {
         write_to_log(manager.log, 0, "Sound is off: no sound device (%s).\n", allegro_error);
         return;
     }

@@ -104,6 +104,9 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     log = e2e::read_log(g);
     EXPECT_NE(log.find("\nExiting game.\n"), std::string::npos);
     EXPECT_EQ(occurrences(log, "Sound is"), 1u);
+    // The sound library's own complaints about the missing device are kept
+    // off the standard error stream.
+    EXPECT_EQ(g.stderr_text(), "");
 }
 
 TEST(SoundE2E, WithASoundDeviceTheTuneAndTheEffectsAreHeard) {
