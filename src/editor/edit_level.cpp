@@ -55,7 +55,7 @@ const char *class_name(uint8_t cls) {
 }
 
 std::string at(int row, int col) {
-    return "row " + std::to_string(row) + " col " + std::to_string(col);
+    return std::to_string(row) + "," + std::to_string(col);
 }
 
 }  // namespace
@@ -375,8 +375,8 @@ std::vector<level_warning> check_level(const edit_level &l) {
         if (a.cls == ACTOR_BADDIE) cubes++;
         if (a.cls == ACTOR_FEATURE && a.kind == FEATURE_HIVE) hive = true;
         if (a.cls == ACTOR_BADDIE && (a.hive_row >= 0 || a.hive_col >= 0) && !hive_at(l, a.hive_row, a.hive_col))
-            out.push_back({"baddie at " + at(a.row, a.col) + " is linked to a hive at " +
-                               at(a.hive_row, a.hive_col) + " that is not there",
+            out.push_back({"baddie at " + at(a.row, a.col) + " is linked to no hive at " +
+                               at(a.hive_row, a.hive_col),
                            a.row, a.col});
     }
     if (heroes == 0) out.push_back({"no hero", -1, -1});
@@ -421,8 +421,8 @@ std::vector<level_warning> check_level(const edit_level &l) {
         if (need == unreached)
             out.push_back({"bag at " + at(a.row, a.col) + ": no route reaches it", a.row, a.col});
         else if (!hive && need > cubes)
-            out.push_back({"bag at " + at(a.row, a.col) + ": the way needs " + std::to_string(need) +
-                               " tiles of new ice but the level has " + std::to_string(cubes) + " cubes",
+            out.push_back({"bag at " + at(a.row, a.col) + " needs " + std::to_string(need) +
+                               " tiles of new ice; the level has " + std::to_string(cubes) + " cubes",
                            a.row, a.col});
     }
     return out;

@@ -40,6 +40,7 @@ struct editor {
     edit_level level;
     edit_history history;
     std::string path;          // where "save" writes; empty: ask
+    std::string opened;        // the file the level came from
     bool path_is_source = true;
     bool modified = false;
     int selected_item = 1;     // index into palette_items()
@@ -144,10 +145,12 @@ const char *heading_name(int8_t dx, int8_t dy) {
     return "none";
 }
 
-void outline_tile(editor &ed, int row, int col, int colour) {
-    int x = col * ed.level.tile_w, y = (row + 1) * ed.level.tile_h;
-    rect(ed.canvas, x, y, x + ed.level.tile_w - 1, y + ed.level.tile_h - 1, colour);
-    rect(ed.canvas, x + 1, y + 1, x + ed.level.tile_w - 2, y + ed.level.tile_h - 2, colour);
+// A frame around a tile, `inset` pixels inside its edge, two pixels wide.
+void outline_tile(editor &ed, int row, int col, int colour, int inset) {
+    int x = col * ed.level.tile_w + inset, y = (row + 1) * ed.level.tile_h + inset;
+    int x2 = x + ed.level.tile_w - 1 - 2 * inset, y2 = y + ed.level.tile_h - 1 - 2 * inset;
+    rect(ed.canvas, x, y, x2, y2, colour);
+    rect(ed.canvas, x + 1, y + 1, x2 - 1, y2 - 1, colour);
 }
 
 bool mouse_on_canvas(int &x, int &y) {
@@ -173,10 +176,10 @@ void draw_editor(editor &ed, const std::string &prompt_line) {
     blit(ed.game_view, ed.canvas, 0, 0, 0, 0, VIEW_W, VIEW_H);
 
     for (const level_warning &w : ed.warnings)
-        if (w.row >= 0) outline_tile(ed, w.row, w.col, ed.colour_warning);
+        if (w.row >= 0) outline_tile(ed, w.row, w.col, ed.colour_warning, 0);
     if (ed.selected_actor >= 0) {
         const edit_actor &a = ed.level.actors[ed.selected_actor];
-        if (on_grid(ed.level, a.row, a.col)) outline_tile(ed, a.row, a.col, ed.colour_select);
+        if (on_grid(ed.level, a.row, a.col)) outline_tile(ed, a.row, a.col, ed.colour_select, 2);
     }
 
     // The palette.
@@ -213,7 +216,10 @@ void draw_editor(editor &ed, const std::string &prompt_line) {
     // The level's texts, the message, the warnings and the keys.
     int ty = TEXT_Y;
     text(ed, TEXT_X, ty, ed.colour_text,
-         (ed.path.empty() ? std::string("(new level)") : ed.path) + (ed.modified ? " *" : ""));
+         (!ed.path.empty()     ? ed.path
+          : ed.opened.empty() ? std::string("(new level)")
+                              : ed.opened + " (F2 asks where to save the source)") +
+             (ed.modified ? " *" : ""));
     text(ed, TEXT_X, ty += LINE, ed.colour_text, "name: " + (ed.level.has_name ? ed.level.name : "-"));
     text(ed, TEXT_X, ty += LINE, ed.colour_text, "hint: " + (ed.level.has_note ? ed.level.note : "-"));
     text(ed, TEXT_X, ty += LINE, ed.colour_text,
@@ -276,6 +282,7 @@ bool open_level(editor &ed, const std::string &path) {
     destruct_map(m);
     ed.history = edit_history();
     ed.path = path;
+    ed.opened = path;
     ed.path_is_source = level_file_kind_of(path.c_str()) == LEVEL_FILE_SOURCE;
     if (!ed.path_is_source) ed.path.clear();   // a map is not overwritten with a source
     ed.modified = false;
@@ -356,7 +363,10 @@ void ask_number(editor &ed, const char *question, long current, bool (*apply)(ed
 
 void on_key(editor &ed, int k) {
     int scancode = k >> 8;
-    bool ctrl = key_shifts & KB_CTRL_FLAG;
+    // Ctrl with a letter comes as its control code (Ctrl+Z is 26), which
+    // holds even when Ctrl is let go before the key is read.
+    int c = k & 0xff;
+    auto ctrl_key = [&](int letter) { return c == letter - 'a' + 1; };
     int8_t dx = 0, dy = 0;
     switch (scancode) {
     case KEY_UP: dy = -1; break;
@@ -371,23 +381,25 @@ void on_key(editor &ed, int k) {
         if (ed.selected_actor >= 0) edit(ed, [&] { return set_heading(ed.level, ed.selected_actor, dx, dy); });
         return;
     }
-    if (ctrl && scancode == KEY_Z) {
+    if (ctrl_key('z')) {
         if (undo(ed.history, ed.level)) {
             ed.modified = true;
+            ed.selected_actor = -1;
             level_changed(ed);
             say(ed, "undone");
         }
         return;
     }
-    if (ctrl && scancode == KEY_Y) {
+    if (ctrl_key('y')) {
         if (redo(ed.history, ed.level)) {
             ed.modified = true;
+            ed.selected_actor = -1;
             level_changed(ed);
             say(ed, "redone");
         }
         return;
     }
-    if (ctrl && scancode == KEY_S) return save_source(ed, false);
+    if (ctrl_key('s')) return save_source(ed, false);
     switch (scancode) {
     case KEY_F2: return save_source(ed, false);
     case KEY_F3: return save_source(ed, true);

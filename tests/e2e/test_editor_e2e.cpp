@@ -97,19 +97,23 @@ TEST(Editor, DrawSaveExportTestPlayAndReopen) {
     for (int row = 0; row < 14; row++) click_tile(g, row, 10);
     pick_item(g, BAG);
     click_tile(g, 6, 5);
-    // A second bag over the river, with no cube to bridge it: warnings.
-    click_tile(g, 3, 15);
-    sleep_ms(300);
-    e2e::screenshot(g, "warnings");
     EXPECT_TRUE(e2e::wait_log(g, "Editor: warning: no hero\n"));
-    e2e::send_keys(g, {"ctrl+z"});   // takes the far bag back
-
-    // The hero facing right, a frozen cube, then the time and the name.
+    // The hero, turned to face right.
     pick_item(g, HERO);
     click_tile(g, 6, 2);
     e2e::send_keys(g, {"Right"});
+    // A second bag over the river, with no cube to bridge it: a warning on
+    // its tile; then taken back.
+    pick_item(g, BAG);
+    click_tile(g, 3, 15);
+    EXPECT_TRUE(e2e::wait_log(g, "Editor: warning: bag at 3,15 needs 1 tiles of new ice; the level has 0 cubes\n"));
+    sleep_ms(300);
+    e2e::screenshot(g, "warnings");
+    e2e::send_keys(g, {"ctrl+z"});
+
+    // A frozen cube, then the time and the name.
     pick_item(g, CUBE);
-    click_tile(g, 9, 4);
+    click_tile(g, 9, 4);   // new actors take the last heading: right
     click_tile(g, 9, 6);
     click_tile(g, 9, 6, 3);   // the right button takes it away again
     e2e::send_keys(g, {"t", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "3", "0", "0", "0", "Return"});
@@ -128,7 +132,7 @@ TEST(Editor, DrawSaveExportTestPlayAndReopen) {
     ASSERT_TRUE(e2e::wait_log(g, "Editor: exported drawn.map\n"));
     std::string saved = e2e::read_file(g, "drawn.txt");
     for (const char *line : {"name \"Drawn\"\n", "time 3000\n", "player 6 2 right standing\n",
-                             "baddie cube 9 4 down frozen\n", "goodie bag 6 5 down resting\n"})
+                             "baddie cube 9 4 right frozen\n", "goodie bag 6 5 down resting\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
     EXPECT_EQ(saved.find("bag 3 15"), std::string::npos);
     EXPECT_EQ(saved.find("9 6"), std::string::npos);

@@ -217,11 +217,11 @@ TEST_F(editor_test, WarningsNameTheFaultAndItsTile) {
         {"no hero", {"...$"}, "no hero @-1,-1\n"},
         {"two heroes", {"@.@$"}, "more than one hero (only the first plays) @0,2\n"},
         {"no bags", {"@..."}, "no bags: the level cannot be cleared @-1,-1\n"},
-        {"walled off", {"@#$"}, "bag at row 0 col 2: no route reaches it @0,2\n"},
+        {"walled off", {"@#$"}, "bag at 0,2: no route reaches it @0,2\n"},
         {"one cube bridges one tile", {"@C~$"}, ""},
         {"too few cubes",
          {"@C~~$"},
-         "bag at row 0 col 4: the way needs 2 tiles of new ice but the level has 1 cubes @0,4\n"},
+         "bag at 0,4 needs 2 tiles of new ice; the level has 1 cubes @0,4\n"},
         {"a hive gives cubes", {"@~~$", "H~~."}, ""},
         {"a live baddie freezes into a cube", {"@w~$"}, ""},
     };
@@ -233,8 +233,8 @@ TEST_F(editor_test, WarningsNameTheFaultAndItsTile) {
     erase_actor(l, actor_at(l, 0, 3));
     ASSERT_TRUE(resize_level(l, 3, 2));
     EXPECT_EQ(warnings_of(l),
-              "baddie at row 1 col 0 is linked to a hive at row 0 col 3 that is not there @1,0\n"
-              "goodie at row 1 col 3 lies outside the grid @1,2\n"
+              "baddie at 1,0 is linked to no hive at 0,3 @1,0\n"
+              "goodie at 1,3 lies outside the grid @1,2\n"
               "no bags: the level cannot be cleared @-1,-1\n");
     // Such a level still saves, without what a source cannot hold.
     std::string text = level_source(l);
