@@ -421,8 +421,8 @@ std::vector<level_warning> check_level(const edit_level &l) {
         if (need == unreached)
             out.push_back({"bag at " + at(a.row, a.col) + ": no route reaches it", a.row, a.col});
         else if (!hive && need > cubes)
-            out.push_back({"bag at " + at(a.row, a.col) + " needs " + std::to_string(need) +
-                               " tiles of new ice; the level has " + std::to_string(cubes) + " cubes",
+            out.push_back({"bag at " + at(a.row, a.col) + ": needs " + std::to_string(need) +
+                               " new ice, the level has " + std::to_string(cubes) + " cubes",
                            a.row, a.col});
     }
     return out;

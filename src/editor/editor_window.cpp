@@ -546,6 +546,7 @@ void run_editor(const char *path) {
     ed.colour_dim = makecol(160, 160, 176);
     ed.colour_warning = makecol(255, 64, 32);
     ed.colour_select = makecol(255, 224, 0);
+    set_window_title("Tundel level editor");
     LOCK_FUNCTION(on_close_button);
     set_close_button_callback(on_close_button);
     build_palette(ed);

@@ -106,7 +106,7 @@ TEST(Editor, DrawSaveExportTestPlayAndReopen) {
     // its tile; then taken back.
     pick_item(g, BAG);
     click_tile(g, 3, 15);
-    EXPECT_TRUE(e2e::wait_log(g, "Editor: warning: bag at 3,15 needs 1 tiles of new ice; the level has 0 cubes\n"));
+    EXPECT_TRUE(e2e::wait_log(g, "Editor: warning: bag at 3,15: needs 1 new ice, the level has 0 cubes\n"));
     sleep_ms(300);
     e2e::screenshot(g, "warnings");
     e2e::send_keys(g, {"ctrl+z"});
@@ -173,6 +173,45 @@ TEST(Editor, DrawSaveExportTestPlayAndReopen) {
     EXPECT_EQ(e2e::read_file(again, "drawn.txt"), saved);
     e2e::screenshot(again, "reopened");
     quit_editor(again);
+}
+
+TEST(Editor, PicksUpMovesAndLinksToAHive) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    std::string text = "grid 20 14\n";
+    for (int r = 0; r < 14; r++) text += std::string(20, '.') + "\n";
+    text += "player 0 0 down standing\nfeature hive 2 2 down idle\n"
+            "baddie wanderer 5 5 down standing\ngoodie bag 9 9 down resting\n";
+    e2e::write_file(g, "hive.txt", text);
+    ASSERT_TRUE(start_editor(g, {"hive.txt"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: opened hive.txt\n"));
+
+    // The arrow picks the wanderer up on one tile and drops it on another.
+    pick_item(g, 0);
+    std::string w = std::to_string(g.window);
+    auto at_tile = [](int row, int col) {
+        return std::to_string(static_cast<int>((col * 16 + 8) * SCALE)) + " " +
+               std::to_string(static_cast<int>(((row + 1) * 16 + 8) * SCALE));
+    };
+    xdotool("mousemove --window " + w + " " + at_tile(5, 5));
+    sleep_ms(80);
+    xdotool("mousedown 1");
+    sleep_ms(120);
+    xdotool("mousemove --window " + w + " " + at_tile(5, 6));
+    sleep_ms(80);
+    xdotool("mousemove --window " + w + " " + at_tile(5, 7));
+    sleep_ms(120);
+    xdotool("mouseup 1");
+    sleep_ms(120);
+    // L, then a click on the hive, links the picked baddie to it.
+    e2e::send_keys(g, {"l"});
+    click_tile(g, 2, 2);
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: baddie linked to the hive at 2,2\n"));
+    e2e::send_keys(g, {"F2"});
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: saved hive.txt\n"));
+    std::string saved = e2e::read_file(g, "hive.txt");
+    EXPECT_NE(saved.find("baddie wanderer 5 7 down standing hive 2 2\n"), std::string::npos) << saved;
+    quit_editor(g);
 }
 
 TEST(Editor, OpensALevelOfTheGame) {

@@ -221,7 +221,7 @@ TEST_F(editor_test, WarningsNameTheFaultAndItsTile) {
         {"one cube bridges one tile", {"@C~$"}, ""},
         {"too few cubes",
          {"@C~~$"},
-         "bag at 0,4 needs 2 tiles of new ice; the level has 1 cubes @0,4\n"},
+         "bag at 0,4: needs 2 new ice, the level has 1 cubes @0,4\n"},
         {"a hive gives cubes", {"@~~$", "H~~."}, ""},
         {"a live baddie freezes into a cube", {"@w~$"}, ""},
     };
