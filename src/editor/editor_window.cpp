@@ -20,6 +20,7 @@
 #include "entities/feature.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
+#include "input/window.h"
 #include "play/play.h"
 #include "video/draw.h"
 #include "video/video.h"
@@ -56,10 +57,6 @@ struct editor {
     bool quit = false, quit_asked = false;
     int colour_text = 0, colour_warning = 0, colour_select = 0, colour_back = 0, colour_dim = 0;
 };
-
-volatile int close_requested = 0;
-void on_close_button() { close_requested = 1; }
-END_OF_FUNCTION(on_close_button)
 
 void say(editor &ed, const std::string &text) {
     ed.message = text;
@@ -266,7 +263,7 @@ bool ask(editor &ed, const std::string &question, std::string &answer) {
             }
         }
         draw_editor(ed, question + " " + answer + "_");
-        if (close_requested) return false;
+        if (close_requested()) return false;
         rest(10);
     }
 }
@@ -547,8 +544,6 @@ void run_editor(const char *path) {
     ed.colour_warning = makecol(255, 64, 32);
     ed.colour_select = makecol(255, 224, 0);
     set_window_title("Tundel level editor");
-    LOCK_FUNCTION(on_close_button);
-    set_close_button_callback(on_close_button);
     build_palette(ed);
 
     ed.level = empty_level(DEFAULT_COLS, DEFAULT_ROWS);
@@ -561,14 +556,15 @@ void run_editor(const char *path) {
     write_to_log(manager.log, 0, "Editor ready.\n");
 
     drag_state drag;
-    while (!ed.quit && !close_requested) {
+    while (!ed.quit) {
+        // The close button is Escape: it asks once when there are unsaved changes.
+        if (take_close_request()) on_key(ed, KEY_ESC << 8);
         if (mouse_needs_poll()) poll_mouse();
         while (keypressed() && !ed.quit) on_key(ed, readkey());
         on_mouse(ed, drag);
         draw_editor(ed, "");
         rest(10);
     }
-    set_close_button_callback(nullptr);
     write_to_log(manager.log, 0, "Editor closed.\n");
     offscreen = ed.game_view;
     destruct_map(ed.view);
