@@ -26,6 +26,7 @@
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "play/play_script.h"
+#include "world/anim.h"
 #include "world/level_text.h"
 #include "world/map.h"
 #include "test_sprites.h"
@@ -173,6 +174,7 @@ TEST_F(Levels, RecordedScriptsClearEveryLevelWithEverySeed) {
         }
     }
     manager.sprites = old;
+    forget_sprite_lookups();
     unload_datafile(sprites);
 }
 
