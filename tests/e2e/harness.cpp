@@ -135,6 +135,24 @@ struct box_process {
     std::string text;
 };
 
+// Reads a file the game may be writing at the same moment, or a /proc file of
+// a process that may end meanwhile. A read that a signal interrupts is tried
+// again; any other failed read ends the text there (the stream library threw).
+std::string slurp(const std::string &path) {
+    std::string out;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return out;
+}
+
 // xmessage processes started by the game: Allegro's message boxes.
 std::vector<box_process> box_processes(const game &g) {
     std::vector<box_process> boxes;
@@ -144,8 +162,7 @@ std::vector<box_process> box_processes(const game &g) {
     while (dirent *entry = readdir(proc)) {
         if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
         std::string base = std::string("/proc/") + entry->d_name;
-        std::ifstream stat_file(base + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+        std::string stat = slurp(base + "/stat");
         size_t open_paren = stat.find('('), close_paren = stat.rfind(')');
         if (open_paren == std::string::npos || close_paren == std::string::npos) continue;
         std::string comm = stat.substr(open_paren + 1, close_paren - open_paren - 1);
@@ -154,8 +171,7 @@ std::vector<box_process> box_processes(const game &g) {
         pid_t ppid = 0;
         rest >> state >> ppid;
         if (comm != "xmessage" || ppid != g.pid || state == "Z") continue;
-        std::ifstream cmd_file(base + "/cmdline", std::ios::binary);
-        std::string cmd((std::istreambuf_iterator<char>(cmd_file)), std::istreambuf_iterator<char>());
+        std::string cmd = slurp(base + "/cmdline");
         // The message is the last argument.
         if (!cmd.empty() && cmd.back() == '\0') cmd.pop_back();
         size_t last = cmd.rfind('\0');
@@ -188,22 +204,6 @@ std::string current_test_name() {
     return name;
 }
 
-// Reads a file the game may be writing at the same moment. A read that a
-// signal interrupts is tried again (the stream library threw on it instead).
-std::string slurp(const std::string &path) {
-    std::string out;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return out;
-    char buf[8192];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    close(fd);
-    return out;
-}
 
 }  // namespace
 
