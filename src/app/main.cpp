@@ -1,8 +1,13 @@
 // The game's entry point: start-up, the title loop, shutdown.
 #include <allegro.h>
 
+#include <cstdio>
+
 #include "app/campaign.h"
+#include "app/command_line.h"
+#include "app/screen_choice.h"
 #include "app/startup.h"
+#include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
@@ -10,7 +15,26 @@
 #include "menus/title.h"
 #include "video/video.h"
 
-int main() {
+int main(int argc, char **argv) {
+    // The command line is read before anything opens: --help and --version
+    // answer in the terminal and leave, a bad option leaves with code 2.
+    command_line cl;
+    const char *bad = nullptr;
+    if (parse_command_line(argc, argv, &cl, &bad) != 0) {
+        std::fprintf(stderr, "tundel: unknown or incomplete option '%s'\n\n%s", bad,
+                     command_line_usage());
+        return 2;
+    }
+    if (cl.help) {
+        std::fputs(command_line_usage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("%s %s\n", TUNDEL_NAME, TUNDEL_VERSION);
+        return 0;
+    }
+    choose_screen_for_run(cl.fullscreen);
+
     if (init_tundel()) {
         write_to_log(manager.log, 1, "Could not initialize game.\n\nTerminating game.\n");
         allegro_message("%s %s:  There were errors initializing the game.\nAs a result, the game "
@@ -22,7 +46,8 @@ int main() {
 
     bool running = true;
     while (running) {
-        switch (do_title(&manager)) {
+        const int answer = do_title(&manager);
+        switch (answer) {
         case ANSWER_PLAY:
             run_maps();
             break;
@@ -32,7 +57,8 @@ int main() {
         case ANSWER_VIDEO_SAVED:
         case ANSWER_GAMEPLAY_SAVED:
         case ANSWER_KEYBOARD_SAVED:
-            if (apply_configs(CONFIG_FILE, &manager)) {
+            if (apply_saved_settings(game_path(GAME_FILE_CONFIG, CONFIG_FILE).c_str(), &manager,
+                                     answer == ANSWER_VIDEO_SAVED)) {
                 write_to_log(manager.log, 1, "Unable to set graphics mode.  Game cannot be run.\n");
                 allegro_message("%s %s:  Unable to set graphics mode.\nAs a result, the game cannot "
                                 "be started.\nSee log for details.\n",
