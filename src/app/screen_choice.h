@@ -12,7 +12,8 @@ void choose_screen_for_run(int8_t choice);
 // choice, if any, replaces the configured mode and is logged.
 void apply_screen_choice(game_manager *m);
 
-// Puts saved settings into force and writes them, as apply_configs does.
+// Puts saved settings into force and writes them, as apply_configs does,
+// with its answer (APPLY_DONE, APPLY_NO_MODE, APPLY_NOT_SAVED).
 // After the video page was saved the player's new mode counts, in the file
 // and on the screen, and the choice is over; after any other page the file
 // keeps the mode it had while the chosen one stays on the screen.

@@ -154,7 +154,16 @@ TEST(InstallE2E, TheInstalledGameWritesOnlyToThePlayersFolders) {
     log = e2e::read_log(g);
     EXPECT_NE(log.find("Reading configuration file.\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Player balking off.\n"), std::string::npos) << log;
+    // The levels are read from the installed datafile too: level 0 starts.
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n")) << e2e::read_log(g);
+    e2e::screenshot(g, "playing");
+    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
     leave_from_title(g);
+    EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
 }
 
 TEST(InstallE2E, CommandLineAnswersComeBeforeAnyWindow) {
