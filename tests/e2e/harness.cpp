@@ -228,9 +228,12 @@ std::string x_display() {
 
 game::game() {
     dir = build_dir() + "/e2e-runs/" + current_test_name();
+    home = dir + ".home";
     std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir);
+    for (const std::string &d : {dir, home}) {
+        fs::remove_all(d, ec);
+        fs::create_directories(d);
+    }
 }
 
 game::~game() {
@@ -308,7 +311,20 @@ bool file_exists(const game &g, const std::string &name) {
 }
 
 std::string read_log(const game &g) {
-    return read_file(g, "log.txt");
+    return g.log_file.empty() ? read_file(g, "log.txt") : slurp(g.log_file);
+}
+
+std::string config_folder(const game &g) {
+    return g.home + "/.config/tundel";
+}
+
+std::string state_folder(const game &g) {
+    return g.home + "/.local/state/tundel";
+}
+
+void use_player_folders(game &g) {
+    g.env.push_back("TUNDEL_DATA=" + g.dir);
+    g.log_file = state_folder(g) + "/log.txt";
 }
 
 bool start(game &g, bool with_display) {
@@ -334,11 +350,19 @@ bool start(game &g, bool with_display) {
             setenv("DISPLAY", display.c_str(), 1);
         else
             unsetenv("DISPLAY");
-        std::string program = g.binary.empty() ? std::string(TUNDEL_BINARY) : g.binary;
-        std::vector<char *> argv = {const_cast<char *>(program.c_str())};
+        // The player's folders are the test's own, never the real ones.
+        setenv("HOME", g.home.c_str(), 1);
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "TUNDEL_DATA"})
+            unsetenv(name);
+        for (const std::string &e : g.env) {
+            size_t eq = e.find('=');
+            if (eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+        }
+        std::string binary = g.binary.empty() ? TUNDEL_BINARY : g.binary;
+        std::vector<char *> argv = {const_cast<char *>(binary.c_str())};
         for (const std::string &a : g.args) argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     setpgid(pid, pid);
