@@ -9,6 +9,7 @@
 
 #include "base/high_scores.h"
 #include "video/draw.h"
+#include "video/sprite_pictures.h"
 #include "video/video.h"
 
 namespace {
@@ -22,13 +23,13 @@ constexpr int COLOUR_ROW_OUTLINE = 12;
 constexpr int COLOUR_ROW_TEXT = 255;
 constexpr int COLOUR_BOX = 33;
 
-// Columns: the place and the score are right-aligned to these edges, the
-// other columns start at theirs.
+// Columns: the place, the score and the level are right-aligned to these
+// edges, the name and the date start at theirs.
 constexpr int PLACE_RIGHT = 19;
 constexpr int NAME_LEFT = 26;
-constexpr int SCORE_RIGHT = 204;
-constexpr int LEVEL_LEFT = 210;
-constexpr int DATE_LEFT = 238;
+constexpr int SCORE_RIGHT = 196;
+constexpr int LEVEL_RIGHT = 226;
+constexpr int DATE_LEFT = 236;
 
 constexpr int HEADLINE_Y = 12;
 constexpr int COLUMNS_Y = 38;
@@ -69,7 +70,7 @@ void draw_high_scores(const high_score_table *t, int highlight) {
     text_centred("HIGH SCORES", HEADLINE_Y, COLOUR_HEADLINE_OUTLINE, COLOUR_HEADLINE_TEXT);
     text_at("name", NAME_LEFT, COLUMNS_Y, COLOUR_HEAD_OUTLINE, COLOUR_HEAD_TEXT);
     text_right("score", SCORE_RIGHT, COLUMNS_Y, COLOUR_HEAD_OUTLINE, COLOUR_HEAD_TEXT);
-    text_at("lvl", LEVEL_LEFT, COLUMNS_Y, COLOUR_HEAD_OUTLINE, COLOUR_HEAD_TEXT);
+    text_right("lvl", LEVEL_RIGHT, COLUMNS_Y, COLOUR_HEAD_OUTLINE, COLOUR_HEAD_TEXT);
     text_at("date", DATE_LEFT, COLUMNS_Y, COLOUR_HEAD_OUTLINE, COLOUR_HEAD_TEXT);
     hline(offscreen, 4, COLUMNS_Y + 11, OFFSCREEN_W - 5, COLOUR_HEAD_OUTLINE);
 
@@ -89,7 +90,7 @@ void draw_high_scores(const high_score_table *t, int highlight) {
         text_right(place, PLACE_RIGHT, y, outline, colour);
         text_at(e.name, NAME_LEFT, y, outline, colour);
         text_right(score, SCORE_RIGHT, y, outline, colour);
-        text_at(level, LEVEL_LEFT, y, outline, colour);
+        text_right(level, LEVEL_RIGHT, y, outline, colour);
         text_at(e.date, DATE_LEFT, y, outline, colour);
     }
     text_centred("press a key", FOOT_Y, COLOUR_HEAD_OUTLINE, COLOUR_HEAD_TEXT);
@@ -102,6 +103,9 @@ void show_high_scores(const high_score_table *t, int highlight) {
 
 void draw_name_entry(uint32_t score, int place, const char *name) {
     begin_page();
+    // Tundel cheering, as when he clears a level.
+    BITMAP *cheer = actor_picture(SPR_PLAYER, 0, 6, 0, 1, 8);
+    if (cheer) draw_picture(cheer, OFFSCREEN_W / 2 - cheer->w / 2, 14);
     text_centred("A NEW HIGH SCORE!", 40, COLOUR_HEADLINE_OUTLINE, COLOUR_HEADLINE_TEXT);
     char line[48];
     std::snprintf(line, sizeof line, "score %010u", static_cast<unsigned>(score));
