@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "entities/player.h"
+#include "input/window.h"
 #include "menus/menu.h"
 #include "menus/title.h"
 #include "play/play.h"
@@ -138,9 +139,11 @@ void update_counters() {
 }
 END_OF_FUNCTION(update_counters)
 
+// A click on the close button also ends the wait; the menu that follows
+// acts on it.
 static void wait_for_key() {
     clear_keybuf();
-    readkey();
+    wait_key_or_close();
 }
 
 void do_help() {
