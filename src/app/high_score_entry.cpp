@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "input/controls.h"
+#include "input/window.h"
 #include "video/score_pages.h"
 #include "video/screens.h"
 
@@ -71,7 +72,10 @@ void record_high_score(uint32_t score, uint16_t level) {
     name_entry_state state = NAME_TYPING;
     while (state == NAME_TYPING) {
         show_name_entry(score, place, run.name);
-        state = name_entry_key(run.name, readkey());
+        // The close button signs the run as Escape does; the request stays
+        // for the title menu, which then ends the game.
+        int key = wait_key_or_close();
+        state = name_entry_key(run.name, key < 0 ? SCAN_ESC << 8 : key);
     }
     place = insert_high_score(&table, &run);
     write_to_log(manager.log, 0, "High score %u entered at place %d.\n", static_cast<unsigned>(score), place + 1);
@@ -80,6 +84,6 @@ void record_high_score(uint32_t score, uint16_t level) {
 
     show_high_scores(&table, place);
     clear_keybuf();
-    readkey();
+    wait_key_or_close();
     do_box_in(5);
 }

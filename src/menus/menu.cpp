@@ -172,15 +172,17 @@ void draw_over_backdrop(menu *m, const menu_backdrop *backdrop) {
 }
 
 // Waits for a key while the backdrop moves on with the logic ticks, drawn
-// again after every tick that came.
+// again after every tick that came. The close button counts as Escape, as
+// in every menu.
 int read_key_over_backdrop(menu *m, const menu_backdrop *backdrop) {
     if (!timer_driver) return menu_read_key();
     clear_keybuf();
     manager.ticks = 0;
     while (!keypressed()) {
+        if (close_requested()) return SCAN_ESC;
         int due = manager.ticks.exchange(0);
         if (due <= 0) {
-            rest(1);
+            idle_wait();
             continue;
         }
         // After a long stall the picture skips ahead instead of racing.
