@@ -11,6 +11,7 @@
 #include "base/manager.h"
 #include "input/controls.h"
 #include "input/window.h"
+#include "play/sound.h"
 #include "video/draw.h"
 #include "video/video.h"
 
@@ -207,13 +208,17 @@ uint8_t menu_loop(const menu_def &def, map *level, const menu_backdrop *backdrop
         int key;
         if (backdrop) {
             draw_over_backdrop(m, backdrop);
+            update_sound();
             key = read_key_over_backdrop(m, backdrop);
         } else {
             if (level) draw_map(level);
             draw_menu(m, level != nullptr);
             draw_to_screen();
+            update_sound();
             key = menu_read_key();
         }
+        if (key == SCAN_UP || key == SCAN_DOWN) push_sound_event(SND_MENU_MOVE);
+        if (key == SCAN_ENTER) push_sound_event(SND_MENU_CHOOSE);
         if (key == SCAN_UP)
             dec_hilite_index(m);
         else if (key == SCAN_DOWN)

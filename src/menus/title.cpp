@@ -16,6 +16,7 @@
 #include "menus/menu.h"
 #include "menus/notice.h"
 #include "menus/options.h"
+#include "play/sound.h"
 #include "video/score_pages.h"
 #include "video/title_art.h"
 #include "video/video.h"
@@ -141,6 +142,7 @@ uint8_t do_title(game_manager *m) {
                           "\nCould not construct title menu.\n",
                           ANSWER_ERROR};
     title_context context = {m, nullptr};
+    play_music(MUSIC_TITLE);
     return run_menu_over(def, &TITLE_BACKDROP, title_key, &context);
 }
 
