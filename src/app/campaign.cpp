@@ -14,6 +14,7 @@
 #include "menus/menu.h"
 #include "menus/title.h"
 #include "play/play.h"
+#include "play/sound.h"
 #include "video/screens.h"
 #include "world/level_file.h"
 #include "world/map.h"
@@ -183,12 +184,18 @@ void do_help() {
 }
 
 void do_game_over(uint32_t score) {
+    play_music(MUSIC_NONE);
+    push_sound_event(SND_GAME_OVER);
+    update_sound();
     show_game_over(score);
     wait_for_key();
     do_box_in(5);
 }
 
 void do_won(uint32_t score) {
+    play_music(MUSIC_NONE);
+    push_sound_event(SND_CLEARED);
+    update_sound();
     show_won1();
     wait_for_key();
     show_won2(score);
