@@ -11,7 +11,9 @@
 #include "base/manager.h"
 #include "base/tundel.h"
 #include "input/controls.h"
+#include "input/window.h"
 #include "menus/menu.h"
+#include "menus/sound_options.h"
 #include "menus/title.h"
 #include "video/draw.h"
 #include "video/video.h"
@@ -38,8 +40,8 @@ uint8_t escape_to(menu *mn, uint16_t leave_item) {
 
 // ---- options menu ---------------------------------------------------------
 
-enum options_item : uint16_t { OPT_VIDEO, OPT_GAMEPLAY, OPT_KEYBOARD, OPT_BACK, OPT_ITEMS };
-constexpr const char *OPTIONS_LABELS[OPT_ITEMS] = {"video", "gameplay", "keyboard", "back"};
+enum options_item : uint16_t { OPT_VIDEO, OPT_GAMEPLAY, OPT_KEYBOARD, OPT_SOUND, OPT_BACK, OPT_ITEMS };
+constexpr const char *OPTIONS_LABELS[OPT_ITEMS] = {"video", "gameplay", "keyboard", "sound", "back"};
 
 struct options_context {
     game_manager *m;
@@ -64,6 +66,10 @@ uint8_t options_key(menu *mn, int scancode, void *context) {
         case OPT_KEYBOARD:
             write_to_log(manager.log, 0, "Keyboard options selected.\n");
             answer = do_keyboard_options(c->m, c->level);
+            break;
+        case OPT_SOUND:
+            write_to_log(manager.log, 0, "Sound options selected.\n");
+            answer = do_sound_options(c->m, c->level);
             break;
         case OPT_BACK:
             write_to_log(manager.log, 0, "Back selected.\n");
@@ -384,7 +390,8 @@ uint8_t do_keyboard_options(game_manager *m, map *level) {
 
 uint8_t get_scancode() {
     clear_keybuf();
-    for (;;) {
+    // Every look that finds nothing sleeps a moment before the next.
+    for (;; idle_wait()) {
         if (keypressed()) {
             int code = game_scancode((readkey() >> 8) & 0xff);
             if (code >= 0) return static_cast<uint8_t>(code);

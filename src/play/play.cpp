@@ -1,10 +1,12 @@
 // The fixed-rate play loop: every due tick before each frame.
 #include "play/play.h"
+#include "play/sound.h"
 
 #include <allegro.h>
 
 #include "base/log.h"
 #include "base/manager.h"
+#include "input/window.h"
 #include "video/draw.h"
 #include "video/video.h"
 #include "world/map_logic.h"
@@ -18,6 +20,7 @@ uint8_t play_map(map *m) {
     manager.ticks = 1;   // one tick runs at once
     bool redraw = true;
     uint8_t result = PLAY_ON;
+    play_music(MUSIC_PLAY1);
     while (result == PLAY_ON) {
         // Every due tick runs before the next frame: a slow machine draws
         // fewer frames without slowing the game.
@@ -26,12 +29,15 @@ uint8_t play_map(map *m) {
             result = play_tick(m);
             manager.ticks.fetch_sub(1);
         }
-        rest(0);   // gives up the rest of the time slice (yield_timeslice in 4.4)
+        update_sound();
         if (redraw) draw_map(m);
         if (redraw || manager.draw_always) {
             draw_to_screen();
             redraw = false;
         }
+        // The processor is given back until the next tick is due (with
+        // draw_always on, for a moment on every pass).
+        if (result == PLAY_ON) wait_for_tick(manager.draw_always);
     }
     write_to_log(manager.log, 0, "Playing map paused or completed.  Average FPS:  %f.\n",
                  static_cast<double>(manager.fps_average.load()));
