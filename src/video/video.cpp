@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
+#include "world/anim.h"
 
 BITMAP *offscreen = nullptr;
 
@@ -89,6 +90,7 @@ uint8_t init_video(uint16_t width, uint16_t height) {
 
     manager.sprites = load_checked_datafile(game_path(GAME_FILE_DATA, SPRITES_FILE).c_str());
     if (manager.sprites && !has_palette(manager.sprites)) {
+        forget_sprite_lookups();
         unload_datafile(manager.sprites);
         manager.sprites = nullptr;
     }
@@ -223,6 +225,7 @@ void uninit_video() {
         offscreen = nullptr;
     }
     if (manager.sprites) {
+        forget_sprite_lookups();
         unload_datafile(manager.sprites);
         manager.sprites = nullptr;
     }
