@@ -135,3 +135,20 @@ TEST(Harden, TheCloseButtonDuringPlayOpensThePauseMenu) {
     ASSERT_TRUE(e2e::wait_exit(g, 10));
     EXPECT_EQ(g.exit_code, 0);
 }
+
+// Bytes that once sent the library's settings reader into an endless loop:
+// the file is set aside and the game reaches its title menu on the defaults.
+TEST(Harden, AHostileSettingsFileIsSetAsideAndTheGameStarts) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    const std::string hostile = "# \xFD\xBD\xBD\xBD\xBD\xBD\n[Video]\nscreen_height = 0480\n";
+    e2e::write_file(g, "tundel.cfg", hostile);
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    EXPECT_EQ(e2e::read_file(g, "tundel.cfg.bad"), hostile);
+    EXPECT_FALSE(e2e::file_exists(g, "tundel.cfg"));
+    EXPECT_NE(e2e::read_log(g).find("Screen height = 480.\n"), std::string::npos);
+    ASSERT_TRUE(click_close_button(g));
+    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    EXPECT_EQ(g.exit_code, 0);
+}
