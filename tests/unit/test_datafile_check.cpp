@@ -16,7 +16,7 @@
 namespace {
 
 // The tests run in the build folder; the game's run folder is beside them.
-const char *const BUILT[] = {"run/sprites7.dat", "run/maps.dat"};
+const char *const BUILT[] = {"run/sprites7.dat", "run/maps.dat", "run/sounds.dat"};
 
 std::string file_bytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,11 +68,13 @@ TEST(DatafileCheck, ByteChangedCopiesAreRefusedOrLoadSafely) {
         // Where the structure is: changes near the headers and properties
         // say more than changes among the pixels.
         std::vector<size_t> marks;
-        for (const char *word : {"prop", "FILE", "BMP ", "PAL ", "DATA"})
+        for (const char *word : {"prop", "FILE", "BMP ", "PAL ", "DATA", "SAMP"})
             for (size_t at = file.find(word); at != std::string::npos; at = file.find(word, at + 1))
                 marks.push_back(at);
         int refused = 0, loaded = 0;
-        for (int round = 0; round < 600; round++) {
+        // Fewer rounds for the large sound file: most land among its samples.
+        const int rounds = file.size() > (1u << 20) ? 100 : 600;
+        for (int round = 0; round < rounds; round++) {
             std::string bytes = file;
             int changes = 1 + static_cast<int>(rng() % 3);
             for (int i = 0; i < changes; i++) {
@@ -132,6 +134,8 @@ TEST(DatafileCheck, FilesAreReadThroughThePackfileFunctions) {
          "a palette is not 256 colours"},
         {"a compressed object", one + "DATA" + std::string("\0\0\0\x04\xff\xff\xff\xf0", 8) + "abcd",
          "an object is stored compressed on its own"},
+        {"a sample cut short", one + "SAMP" + std::string("\0\0\0\x0a\0\0\0\x0a\0\x10\x56\x22\0\0\0\x02", 16) + "ab",
+         "a sample's data do not fill its object"},
         {"a font", one + "FONT" + std::string("\0\0\0\x04\0\0\0\x04", 8) + "abcd",
          "an object is of a kind the game does not use"},
     };
