@@ -6,8 +6,8 @@
 //   object   = ("prop" id size bytes)... type compressed-size size bytes
 //
 // Numbers are 32-bit big-endian. The game's datafiles hold nested datafiles,
-// bitmaps, a palette and plain data; objects stored compressed one by one
-// and the kinds the game never uses (fonts, samples, music, patches, RLE
+// bitmaps, a palette, samples and plain data; objects stored compressed one
+// by one and the kinds the game never uses (fonts, music, patches, RLE
 // sprites) are refused rather than checked.
 #include "base/datafile_check.h"
 
@@ -35,9 +35,9 @@ constexpr uint32_t ID_C_SPRITE = id('C', 'M', 'P', ' ');
 constexpr uint32_t ID_XC_SPRITE = id('X', 'C', 'M', 'P');
 constexpr uint32_t ID_PALETTE = id('P', 'A', 'L', ' ');
 constexpr uint32_t ID_END = 0xFFFFFFFFu;
-constexpr uint32_t REFUSED_KINDS[] = {id('F', 'O', 'N', 'T'), id('S', 'A', 'M', 'P'),
-                                      id('M', 'I', 'D', 'I'), id('P', 'A', 'T', ' '),
-                                      id('R', 'L', 'E', ' ')};
+constexpr uint32_t ID_SAMPLE = id('S', 'A', 'M', 'P');
+constexpr uint32_t REFUSED_KINDS[] = {id('F', 'O', 'N', 'T'), id('M', 'I', 'D', 'I'),
+                                      id('P', 'A', 'T', ' '), id('R', 'L', 'E', ' ')};
 
 constexpr size_t PALETTE_BYTES = 256 * 4;
 constexpr int MAX_DEPTH = 16;
@@ -106,6 +106,21 @@ const char *check_bitmap(reader r) {
     return nullptr;
 }
 
+// A sample: bits (negative for stereo), frequency, length in samples per
+// channel, then exactly that many 8- or 16-bit values per channel.
+const char *check_sample(reader r) {
+    if (r.left() < 8) return "a sample is cut short";
+    int bits = static_cast<int16_t>(r.u16());
+    r.u16();   // frequency
+    uint64_t length = r.u32();
+    uint64_t channels = bits < 0 ? 2 : 1;
+    if (bits < 0) bits = -bits;
+    if (bits != 8 && bits != 16) return "a sample has an unknown sample size";
+    if (length * channels * static_cast<uint64_t>(bits / 8) != r.left())
+        return "a sample's data do not fill its object";
+    return nullptr;
+}
+
 const char *check_objects(reader r, int depth);
 
 // One object and the properties before it; `r.pos` moves past it.
@@ -140,6 +155,7 @@ const char *check_object(reader *r, int depth) {
         }
         if (type == ID_BITMAP || type == ID_C_SPRITE || type == ID_XC_SPRITE)
             return check_bitmap(body);
+        if (type == ID_SAMPLE) return check_sample(body);
         if (type == ID_PALETTE && stored != PALETTE_BYTES) return "a palette is not 256 colours";
         return nullptr;   // plain data: the library only copies it
     }

@@ -153,9 +153,11 @@ bool has_back_to(entity *e, uint8_t row, uint8_t col) {
 bool is_entity_on_tile(entity *e, map *m, uint8_t row, uint8_t col, uint16_t min_w,
                        uint16_t min_h) {
     // The tile's corner is computed, not looked up, so a cell outside the
-    // grid is answered without touching the tile array.
-    int tx = col * m->tile_width;
-    int ty = (row + 1) * m->tile_height;
+    // grid is answered without touching the tile array. It wraps to 16 bits
+    // as the tiles' and the actors' positions do, so that on maps more than
+    // 32767 pixels across an actor is still on its own tile.
+    int tx = static_cast<int16_t>(col * m->tile_width);
+    int ty = static_cast<int16_t>((row + 1) * m->tile_height);
     int ox = e->x < tx ? e->x + e->bb_width - tx : tx + m->tile_width - e->x;
     int oy = e->y < ty ? e->y + e->bb_height - ty : ty + m->tile_height - e->y;
     return ox > 0 && oy > 0 && ox >= min_w && oy >= min_h;

@@ -15,6 +15,8 @@ namespace {
 // cleared by the main loop.
 std::atomic<bool> close_clicked{false};
 
+constexpr int KEY_WAIT_MS = 10;
+
 void on_close_button() {
     close_clicked = true;
 }
@@ -41,15 +43,24 @@ void request_close(bool on) {
     close_clicked = on;
 }
 
+namespace {
+
+// A plain sleep: the keyboard and the tick interrupt run on the library's
+// own threads, and this works without its timer too.
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
 void idle_wait() {
-    // A plain sleep: the keyboard and the tick interrupt run on the
-    // library's own threads, and this works without its timer too.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Long enough to cost nothing, short beside the keyboard's own pace.
+    sleep_ms(KEY_WAIT_MS);
 }
 
 void wait_for_tick(bool one_moment) {
     while (manager.ticks.load() <= 0 && !close_requested()) {
-        idle_wait();
+        sleep_ms(1);
         if (one_moment) return;
     }
 }

@@ -15,8 +15,8 @@ bool take_close_request();
 // it, the close button's callback sets it.
 void request_close(bool on);
 
-// Gives the processor back for about a millisecond. Waiting loops call it on
-// every pass instead of spinning.
+// Gives the processor back for a few milliseconds. Loops that wait for the
+// player call it on every pass instead of spinning.
 void idle_wait();
 
 // Sleeps until the tick interrupt has made a tick due (or the close button

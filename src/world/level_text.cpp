@@ -2,6 +2,7 @@
 #include "world/level_text.h"
 
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -104,10 +105,13 @@ bool split_words(const std::string &line, std::vector<std::string> &words, parse
             case 'n': word += '\n'; break;
             case 't': word += '\t'; break;
             case 'x': {
+                // Exactly two hex digits: strtol alone would take a sign or
+                // a space before them ("\\x-1", "\\x f").
                 std::string hex = line.substr(i + 1, 2);
-                char *end = nullptr;
-                long v = std::strtol(hex.c_str(), &end, 16);
-                if (hex.size() != 2 || *end != '\0' || v == 0) return st.fail("bad \\x escape in text");
+                bool digits = hex.size() == 2 && std::isxdigit(static_cast<unsigned char>(hex[0])) &&
+                              std::isxdigit(static_cast<unsigned char>(hex[1]));
+                long v = digits ? std::strtol(hex.c_str(), nullptr, 16) : 0;
+                if (v == 0) return st.fail("bad \\x escape in text");
                 word += static_cast<char>(v);
                 i += 2;
                 break;

@@ -2,6 +2,8 @@
 // title, and the close button on the title menu and during play.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -130,6 +132,44 @@ TEST(Harden, TheCloseButtonDuringPlayOpensThePauseMenu) {
     // The pause menu stays; "exit game" then leaves the run, and the close
     // button on the title menu ends the game.
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(click_close_button(g));
+    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    EXPECT_EQ(g.exit_code, 0);
+}
+
+// Bytes that once sent the library's settings reader into an endless loop:
+// the file is set aside and the game reaches its title menu on the defaults.
+TEST(Harden, AHostileSettingsFileIsSetAsideAndTheGameStarts) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    const std::string hostile = "# \xFD\xBD\xBD\xBD\xBD\xBD\n[Video]\nscreen_height = 0480\n";
+    e2e::write_file(g, "tundel.cfg", hostile);
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    EXPECT_EQ(e2e::read_file(g, "tundel.cfg.bad"), hostile);
+    EXPECT_FALSE(e2e::file_exists(g, "tundel.cfg"));
+    EXPECT_NE(e2e::read_log(g).find("Screen height = 480.\n"), std::string::npos);
+    ASSERT_TRUE(click_close_button(g));
+    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    EXPECT_EQ(g.exit_code, 0);
+}
+
+// A save that cannot be written (a folder in the file's place) is reported
+// on screen and in the log; the game goes on.
+TEST(Harden, AFailedSaveFromTheTitleMenuIsShownToThePlayer) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    ASSERT_EQ(mkdir((g.dir + "/tundel.cfg").c_str(), 0755), 0);
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    // options > gameplay > flip balk > save & return to main
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return", "Down", "Return", "Return", "Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nERROR:  Could not write the configuration file \"tundel.cfg\":  "));
+    e2e::wait_log(g, "\nRunning title menu.\n", 0.5, 2);
+    EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 1) << "the notice waits for a key";
+    e2e::screenshot(g, "settings_not_saved");
+    ASSERT_TRUE(e2e::send_keys(g, {"space"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
     ASSERT_TRUE(click_close_button(g));
     ASSERT_TRUE(e2e::wait_exit(g, 10));

@@ -262,6 +262,28 @@ TEST_F(Entity, OnTileNeedsRealOverlapOfTheGivenMinimum) {
     }
 }
 
+// Positions wrap at 16 bits: on a map of 200 columns of 200 pixels the far
+// columns lie past 32767, and an actor squared there is on its own tile and
+// on no other.
+TEST(EntityOnBigMap, AnActorIsOnItsOwnTileBeyondThe16BitEdge) {
+    map *big = construct_empty_map(nullptr, nullptr, 200, 200, 200, 200);
+    ASSERT_NE(big, nullptr);
+    const uint8_t cells[][2] = {{0, 199}, {199, 0}, {199, 199}, {163, 163}, {10, 10}};
+    for (const auto &cell : cells) {
+        SCOPED_TRACE(std::to_string(cell[0]) + "," + std::to_string(cell[1]));
+        entity *e = construct_entity();
+        e->width = 200;
+        e->height = 200;
+        set_bb_size(e, big);
+        square_entity(e, cell[0], cell[1], big);
+        EXPECT_TRUE(is_entity_on_tile(e, big, cell[0], cell[1], 200, 200));
+        EXPECT_FALSE(is_entity_on_tile(e, big, cell[0], static_cast<uint8_t>(cell[1] - 1), 1, 1));
+        EXPECT_FALSE(is_entity_on_tile(e, big, static_cast<uint8_t>(cell[0] + 1), cell[1], 1, 1));
+        destruct_entity(e);
+    }
+    destruct_map(big);
+}
+
 TEST_F(Entity, LookAheadCollisionIsHeadOnAndOnlyForTheMover) {
     // Tile (3, 3) has its corner at (96, 128); (4, 3) at (96, 160).
     struct row_t {
