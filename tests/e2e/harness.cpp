@@ -130,6 +130,8 @@ std::string start_xvfb() {
     return ":" + number;
 }
 
+std::string slurp(const std::string &path);
+
 struct box_process {
     pid_t pid;
     std::string text;
@@ -144,8 +146,9 @@ std::vector<box_process> box_processes(const game &g) {
     while (dirent *entry = readdir(proc)) {
         if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
         std::string base = std::string("/proc/") + entry->d_name;
-        std::ifstream stat_file(base + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+        // A process that ends meanwhile makes its /proc files fail to read
+        // (ESRCH), which an ifstream would throw on.
+        std::string stat = slurp(base + "/stat");
         size_t open_paren = stat.find('('), close_paren = stat.rfind(')');
         if (open_paren == std::string::npos || close_paren == std::string::npos) continue;
         std::string comm = stat.substr(open_paren + 1, close_paren - open_paren - 1);
@@ -154,8 +157,7 @@ std::vector<box_process> box_processes(const game &g) {
         pid_t ppid = 0;
         rest >> state >> ppid;
         if (comm != "xmessage" || ppid != g.pid || state == "Z") continue;
-        std::ifstream cmd_file(base + "/cmdline", std::ios::binary);
-        std::string cmd((std::istreambuf_iterator<char>(cmd_file)), std::istreambuf_iterator<char>());
+        std::string cmd = slurp(base + "/cmdline");
         // The message is the last argument.
         if (!cmd.empty() && cmd.back() == '\0') cmd.pop_back();
         size_t last = cmd.rfind('\0');
@@ -300,6 +302,10 @@ void write_stand_in_datafile(game &g, const std::string &name, int objects, int 
 
 void write_file(const game &g, const std::string &name, const std::string &text) {
     std::ofstream(g.dir + "/" + name, std::ios::binary) << text;
+}
+
+std::string read_path(const std::string &path) {
+    return slurp(path);
 }
 
 std::string read_file(const game &g, const std::string &name) {
