@@ -94,6 +94,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${TUNDEL_DIST}/copyright
 
 # The programs.
 tundel_install_program(tundel)
+tundel_install_program(tundel-edit)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "app/high_score_entry.h"
 #include "app/startup.h"
 #include "base/log.h"
 #include "base/manager.h"
@@ -14,7 +15,10 @@
 #include "menus/menu.h"
 #include "menus/title.h"
 #include "play/play.h"
+#include "play/sound.h"
+#include "video/help_pages.h"
 #include "video/screens.h"
+#include "world/level_file.h"
 #include "world/map.h"
 
 static bool life_lost(uint8_t result) {
@@ -64,7 +68,7 @@ run_record run_levels(const campaign_steps *steps) {
         destruct_map(level);
 
         if (result == PLAY_CLEARED) {
-            if (run.level == LAST_LEVEL) {
+            if (run.level >= steps->last_level) {
                 run.outcome = RUN_WON;
                 return run;
             }
@@ -105,9 +109,11 @@ void run_maps() {
     switch (run.outcome) {
     case RUN_GAME_OVER:
         do_game_over(run.score);
+        record_high_score(run.score, static_cast<uint16_t>(run.level + 1));
         break;
     case RUN_WON:
         do_won(run.score);
+        record_high_score(run.score, HIGH_SCORE_LEVEL_WON);
         break;
     default:
         break;
@@ -119,6 +125,36 @@ void run_maps() {
         cleanup();
         std::exit(0);
     }
+}
+
+// The file of run_level_file, read afresh as the template of its one level.
+static const char *level_file_path = nullptr;
+static std::string level_file_error;
+
+static map *load_level_file_template(uint16_t) {
+    map *m = load_level_file(level_file_path, level_file_error);
+    if (m == nullptr)
+        write_to_log(manager.log, 1, "Could not read the level file \"%s\": %s.\n", level_file_path,
+                     level_file_error.c_str());
+    return m;
+}
+
+uint8_t run_level_file(const char *path, std::string &error) {
+    write_to_log(manager.log, 0, "\nPlaying the level file \"%s\".\n", path);
+    level_file_path = path;
+    level_file_error.clear();
+    campaign_steps steps{load_level_file_template, play_with_pauses, box_in_after_attempt};
+    steps.last_level = 0;
+    run_record run = run_levels(&steps);
+    if (run.outcome == RUN_FAILED) {
+        error = level_file_error.empty() ? "the level has no hero" : level_file_error;
+        return 1;
+    }
+    if (run.outcome == RUN_GAME_OVER) do_game_over(run.score);
+    if (run.outcome == RUN_WON)
+        write_to_log(manager.log, 0, "Level file cleared with a score of %u.\n",
+                     static_cast<unsigned>(run.score));
+    return 0;
 }
 
 void update_counters() {
@@ -148,16 +184,27 @@ void do_help() {
         page();
         wait_for_key();
     }
+    // Then the pictures of everything in the game, and the keys as set.
+    for (int page = 1; page <= ILLUSTRATED_HELP_PAGES; page++) {
+        show_illustrated_help(page);
+        wait_for_key();
+    }
     do_box_in(5);
 }
 
 void do_game_over(uint32_t score) {
+    play_music(MUSIC_NONE);
+    push_sound_event(SND_GAME_OVER);
+    update_sound();
     show_game_over(score);
     wait_for_key();
     do_box_in(5);
 }
 
 void do_won(uint32_t score) {
+    play_music(MUSIC_NONE);
+    push_sound_event(SND_CLEARED);
+    update_sound();
     show_won1();
     wait_for_key();
     show_won2(score);

@@ -2,6 +2,7 @@
 #include <allegro.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/campaign.h"
 #include "app/command_line.h"
@@ -43,6 +44,18 @@ int main(int argc, char **argv) {
                         TUNDEL_NAME, TUNDEL_VERSION);
         cleanup();
         return 1;
+    }
+
+    if (cl.level_file != nullptr) {
+        // One level from a file, then straight back to the command shell.
+        std::string error;
+        uint8_t failed = run_level_file(cl.level_file, error);
+        if (failed)
+            allegro_message("%s %s:  The level file could not be played.\n%s\n", TUNDEL_NAME,
+                            TUNDEL_VERSION, error.c_str());
+        write_to_log(manager.log, 0, "\nExiting game.\n");
+        cleanup();
+        return failed;
     }
 
     bool running = true;

@@ -20,6 +20,7 @@
 #include "base/tundel.h"
 #include "input/controls.h"
 #include "input/window.h"
+#include "play/sound.h"
 #include "video/video.h"
 
 namespace {
@@ -155,6 +156,8 @@ uint8_t init_tundel() {
         return 1;
     }
 
+    init_sound();   // without sound the game plays on silently
+
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     // A tick that lands between the interrupt's start and here is dropped.
@@ -170,6 +173,7 @@ uint8_t init_tundel() {
 
 void cleanup() {
     write_to_log(manager.log, 0, "\nPreparing to shut down.\n");
+    uninit_sound();
     uninit_video();
     write_to_log(manager.log, 0, "Unloading Allegro.\n");
     allegro_exit();

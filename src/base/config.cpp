@@ -17,6 +17,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/safe_file.h"
+#include "base/sound_config.h"
 
 namespace {
 
@@ -298,6 +299,7 @@ void load_config(const char *path, game_manager *m) {
 
     m->ignore_time = read_u8("Cheats", "ignore_time", 0);
     m->invincibility = read_u8("Cheats", "invincibility", 0);
+    read_sound_config(m);
 
     write_to_log(m->log, 0, "Vsync %s.\n", on_off(m->vsync));
     write_to_log(m->log, 0, "Draw always %s.\n", on_off(m->draw_always));
@@ -339,6 +341,7 @@ uint8_t write_configs(game_manager *m) {
     config_write_int("Keyboard", "breath", m->keymap.breath);
     config_write_int("Keyboard", "pillar", m->keymap.pillar);
     config_write_int("Keyboard", "spin", m->keymap.spin);
+    write_sound_config(m);
     // The cheats are edited by hand only; whatever the file holds stays.
 
     // The file as it is now on disk (edited by hand while the game ran,

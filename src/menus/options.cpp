@@ -13,6 +13,7 @@
 #include "input/controls.h"
 #include "input/window.h"
 #include "menus/menu.h"
+#include "menus/sound_options.h"
 #include "menus/title.h"
 #include "video/draw.h"
 #include "video/video.h"
@@ -39,8 +40,8 @@ uint8_t escape_to(menu *mn, uint16_t leave_item) {
 
 // ---- options menu ---------------------------------------------------------
 
-enum options_item : uint16_t { OPT_VIDEO, OPT_GAMEPLAY, OPT_KEYBOARD, OPT_BACK, OPT_ITEMS };
-constexpr const char *OPTIONS_LABELS[OPT_ITEMS] = {"video", "gameplay", "keyboard", "back"};
+enum options_item : uint16_t { OPT_VIDEO, OPT_GAMEPLAY, OPT_KEYBOARD, OPT_SOUND, OPT_BACK, OPT_ITEMS };
+constexpr const char *OPTIONS_LABELS[OPT_ITEMS] = {"video", "gameplay", "keyboard", "sound", "back"};
 
 struct options_context {
     game_manager *m;
@@ -65,6 +66,10 @@ uint8_t options_key(menu *mn, int scancode, void *context) {
         case OPT_KEYBOARD:
             write_to_log(manager.log, 0, "Keyboard options selected.\n");
             answer = do_keyboard_options(c->m, c->level);
+            break;
+        case OPT_SOUND:
+            write_to_log(manager.log, 0, "Sound options selected.\n");
+            answer = do_sound_options(c->m, c->level);
             break;
         case OPT_BACK:
             write_to_log(manager.log, 0, "Back selected.\n");

@@ -130,12 +130,28 @@ std::string start_xvfb() {
     return ":" + number;
 }
 
-std::string slurp(const std::string &path);
-
 struct box_process {
     pid_t pid;
     std::string text;
 };
+
+// Reads a file the game may be writing at the same moment, or a /proc file of
+// a process that may end meanwhile. A read that a signal interrupts is tried
+// again; any other failed read ends the text there (the stream library threw).
+std::string slurp(const std::string &path) {
+    std::string out;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return out;
+}
 
 // xmessage processes started by the game: Allegro's message boxes.
 std::vector<box_process> box_processes(const game &g) {
@@ -146,8 +162,6 @@ std::vector<box_process> box_processes(const game &g) {
     while (dirent *entry = readdir(proc)) {
         if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
         std::string base = std::string("/proc/") + entry->d_name;
-        // A process that ends meanwhile makes its /proc files fail to read
-        // (ESRCH), which an ifstream would throw on.
         std::string stat = slurp(base + "/stat");
         size_t open_paren = stat.find('('), close_paren = stat.rfind(')');
         if (open_paren == std::string::npos || close_paren == std::string::npos) continue;
@@ -190,22 +204,6 @@ std::string current_test_name() {
     return name;
 }
 
-// Reads a file the game may be writing at the same moment. A read that a
-// signal interrupts is tried again (the stream library threw on it instead).
-std::string slurp(const std::string &path) {
-    std::string out;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return out;
-    char buf[8192];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    close(fd);
-    return out;
-}
 
 }  // namespace
 
@@ -365,7 +363,7 @@ bool start(game &g, bool with_display) {
             if (eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
         }
         std::string binary = g.binary.empty() ? TUNDEL_BINARY : g.binary;
-        std::vector<char *> argv = {const_cast<char *>("tundel")};
+        std::vector<char *> argv = {const_cast<char *>(binary.c_str())};
         for (const std::string &a : g.args) argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
         execv(binary.c_str(), argv.data());

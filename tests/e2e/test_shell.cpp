@@ -89,6 +89,8 @@ TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
         "Setting graphics mode to 640 x 480 x 256 windowed.",
         "Initializing controls.",
         "Installing timer interrupt.",
+        "Installing sound.",
+        "Sound is off: no sound device.",
         "",
         "Initialization complete.",
     };
