@@ -302,6 +302,10 @@ void write_file(const game &g, const std::string &name, const std::string &text)
     std::ofstream(g.dir + "/" + name, std::ios::binary) << text;
 }
 
+std::string read_path(const std::string &path) {
+    return slurp(path);
+}
+
 std::string read_file(const game &g, const std::string &name) {
     return slurp(g.dir + "/" + name);
 }

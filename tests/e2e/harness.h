@@ -73,6 +73,7 @@ void write_stand_in_datafile(game &g, const std::string &name, int objects = 7,
 
 void write_file(const game &g, const std::string &name, const std::string &text);
 std::string read_file(const game &g, const std::string &name);
+std::string read_path(const std::string &path);   // any file, "" when missing
 bool file_exists(const game &g, const std::string &name);
 std::string read_log(const game &g);
 
