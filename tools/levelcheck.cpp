@@ -45,6 +45,7 @@
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "play/play_script.h"
+#include "world/anim.h"
 #include "world/level_text.h"
 #include "world/map.h"
 
@@ -366,6 +367,7 @@ int main(int argc, char **argv) {
         if (failed < 0) status = 2;
         else if (failed > 0 && status == 0) status = 1;
     }
+    forget_sprite_lookups();
     unload_datafile(manager.sprites);
     manager.sprites = nullptr;
     return status;
