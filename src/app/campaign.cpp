@@ -7,21 +7,26 @@
 #include <cstdlib>
 
 #include "app/startup.h"
+#include "base/comforts.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/progress.h"
 #include "entities/player.h"
 #include "menus/menu.h"
 #include "menus/title.h"
 #include "play/play.h"
+#include "video/level_card.h"
 #include "video/screens.h"
 #include "world/map.h"
 
+// Restarting from the pause menu ends the attempt as a death does.
 static bool life_lost(uint8_t result) {
-    return result == PLAY_OUT_OF_TIME || result == PLAY_KILLED;
+    return result == PLAY_OUT_OF_TIME || result == PLAY_KILLED || result == PLAY_RESTARTED;
 }
 
 run_record run_levels(const campaign_steps *steps) {
-    run_record run{RUN_QUIT, 0, 0, START_LIVES};
+    run_record run{RUN_QUIT, steps->first_level, 0, START_LIVES};
+    if (run.level > LAST_LEVEL) run.level = 0;
     for (;;) {
         map *level = steps->load_level(run.level);
         if (level == nullptr) {
@@ -37,6 +42,8 @@ run_record run_levels(const campaign_steps *steps) {
             run.outcome = RUN_FAILED;
             return run;
         }
+
+        if (steps->before_level != nullptr) steps->before_level(level, run.level);
 
         // Every attempt plays a fresh copy of the untouched template.
         uint8_t result;
@@ -68,6 +75,7 @@ run_record run_levels(const campaign_steps *steps) {
                 return run;
             }
             ++run.level;
+            if (steps->level_reached != nullptr) steps->level_reached(run.level);
         } else if (life_lost(result)) {
             run.outcome = RUN_GAME_OVER;
             return run;
@@ -87,10 +95,16 @@ static bool graphics_mode_set() {
 static uint8_t play_with_pauses(map *attempt) {
     uint8_t result = play_map(attempt);
     while (result == PLAY_PAUSED) {
-        if (do_pause_menu(&manager, attempt) != ANSWER_PLAY) break;
+        uint8_t answer = do_pause_menu(&manager, attempt);
+        if (answer == ANSWER_RESTART) return PLAY_RESTARTED;
+        if (answer != ANSWER_PLAY) break;
         result = play_map(attempt);
     }
     return result;
+}
+
+static void level_card_before_level(map *level, uint16_t number) {
+    if (comforts.level_card) do_level_card(level, number);
 }
 
 static void box_in_after_attempt() {
@@ -99,7 +113,8 @@ static void box_in_after_attempt() {
 }
 
 void run_maps() {
-    const campaign_steps steps{get_map, play_with_pauses, box_in_after_attempt};
+    const campaign_steps steps{get_map,     play_with_pauses, box_in_after_attempt,
+                               level_card_before_level, reach_level, take_start_level()};
     run_record run = run_levels(&steps);
     switch (run.outcome) {
     case RUN_GAME_OVER:
@@ -134,9 +149,9 @@ void update_counters() {
 }
 END_OF_FUNCTION(update_counters)
 
+// A key, or a press on the pad.
 static void wait_for_key() {
-    clear_keybuf();
-    readkey();
+    menu_read_key();
 }
 
 void do_help() {

@@ -20,6 +20,10 @@ struct campaign_steps {
     map *(*load_level)(uint16_t level);   // the level's template, or none
     uint8_t (*play_attempt)(map *attempt); // one attempt, pauses included: 1 to 4
     void (*after_attempt)();               // the transition after every attempt
+    // Optional steps around the rules (none: left out).
+    void (*before_level)(map *level, uint16_t number) = nullptr;   // before its first attempt
+    void (*level_reached)(uint16_t level) = nullptr;               // the run got this far
+    uint16_t first_level = 0;                                      // where the run starts
 };
 
 enum run_outcome : uint8_t {

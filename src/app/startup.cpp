@@ -13,8 +13,10 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/progress.h"
 #include "base/tundel.h"
 #include "input/controls.h"
+#include "input/gamepad.h"
 #include "video/video.h"
 
 namespace {
@@ -119,6 +121,7 @@ uint8_t init_tundel() {
     }
 
     init_controls();
+    init_gamepad();
 
     write_to_log(manager.log, 0, "Installing timer interrupt.\n");
     if (install_int_ex(update_counters, BPS_TO_TIMER(manager.fps)) != 0) {
@@ -132,6 +135,8 @@ uint8_t init_tundel() {
                      MAPS_FILE);
         return 1;
     }
+
+    load_progress(game_path(GAME_FILE_STATE, PROGRESS_FILE).c_str(), LAST_LEVEL);
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 

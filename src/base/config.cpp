@@ -2,6 +2,7 @@
 // file.
 #include "base/config.h"
 
+#include "base/comforts.h"
 #include "base/log.h"
 #include "base/manager.h"
 
@@ -72,6 +73,7 @@ void load_config(const char *path, game_manager *m) {
 
     m->ignore_time = read_u8("Cheats", "ignore_time", 0);
     m->invincibility = read_u8("Cheats", "invincibility", 0);
+    read_comfort_settings(&comforts);
 
     write_to_log(m->log, 0, "Vsync %s.\n", on_off(m->vsync));
     write_to_log(m->log, 0, "Draw always %s.\n", on_off(m->draw_always));
@@ -113,6 +115,7 @@ void write_configs(game_manager *m) {
     config_write_int("Keyboard", "breath", m->keymap.breath);
     config_write_int("Keyboard", "pillar", m->keymap.pillar);
     config_write_int("Keyboard", "spin", m->keymap.spin);
+    write_comfort_settings(&comforts);
     // The cheats are edited by hand only; whatever the file holds stays.
     flush_config_file();
 }

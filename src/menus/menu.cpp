@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "input/controls.h"
+#include "input/gamepad.h"
 #include "video/draw.h"
 #include "video/video.h"
 
@@ -146,9 +147,21 @@ void draw_menu(menu *m, bool over_map) {
 }
 
 int menu_read_key() {
-    // Keys pressed during play or typed ahead during a redraw are dropped.
+    if (!gamepad_present()) {
+        // Keys pressed during play or typed ahead during a redraw are dropped.
+        clear_keybuf();
+        return (readkey() >> 8) & 0xff;
+    }
+    // With a pad, whichever comes first; what the pad holds now (the button
+    // that paused the game, say) counts only once let go and pressed again.
+    gamepad_wait_start();
     clear_keybuf();
-    return (readkey() >> 8) & 0xff;
+    for (;;) {
+        if (keypressed()) return (readkey() >> 8) & 0xff;
+        int pad_key = gamepad_menu_key();
+        if (pad_key != 0) return pad_key;
+        if (timer_driver != nullptr) rest(5);
+    }
 }
 
 uint8_t run_menu(const menu_def &def, map *level, menu_action act, void *context) {
@@ -158,6 +171,7 @@ uint8_t run_menu(const menu_def &def, map *level, menu_action act, void *context
         return def.failed_answer;
     }
     write_to_log(manager.log, 0, "%s", def.running_line);
+    if (def.first_hilite < m->item_count) m->hilite_index = def.first_hilite;
 
     uint8_t answer = ANSWER_NONE;
     while (answer == ANSWER_NONE) {

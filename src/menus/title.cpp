@@ -10,8 +10,10 @@
 #include "base/manager.h"
 #include "base/tundel.h"
 #include "input/controls.h"
+#include "menus/confirm.h"
 #include "menus/menu.h"
 #include "menus/options.h"
+#include "menus/start_level.h"
 #include "video/video.h"
 
 namespace {
@@ -19,8 +21,9 @@ namespace {
 enum title_item : uint16_t { TITLE_PLAY, TITLE_OPTIONS, TITLE_HELP, TITLE_EXIT, TITLE_ITEMS };
 constexpr const char *TITLE_LABELS[TITLE_ITEMS] = {"play", "options", "help", "exit"};
 
-enum pause_item : uint16_t { PAUSE_RESUME, PAUSE_OPTIONS, PAUSE_EXIT, PAUSE_ITEMS };
-constexpr const char *PAUSE_LABELS[PAUSE_ITEMS] = {"resume game", "options", "exit game"};
+enum pause_item : uint16_t { PAUSE_RESUME, PAUSE_RESTART, PAUSE_OPTIONS, PAUSE_EXIT, PAUSE_ITEMS };
+constexpr const char *PAUSE_LABELS[PAUSE_ITEMS] = {"resume game", "restart level", "options",
+                                                   "exit game"};
 
 // What the title and pause menus act with.
 struct title_context {
@@ -40,7 +43,7 @@ uint8_t title_key(menu *mn, int scancode, void *context) {
     switch (mn->hilite_index) {
         case TITLE_PLAY:
             write_to_log(manager.log, 0, "Play selected.\n");
-            return ANSWER_PLAY;
+            return choose_where_to_start();
         case TITLE_OPTIONS: {
             write_to_log(manager.log, 0, "Options selected.\n");
             // A saved page ends the title menu; the top-level loop puts the
@@ -56,6 +59,17 @@ uint8_t title_key(menu *mn, int scancode, void *context) {
             return ANSWER_BACK;
     }
     return ANSWER_NONE;
+}
+
+// Restarting ends the attempt as a death does: the campaign takes a life.
+uint8_t restart_chosen() {
+    write_to_log(manager.log, 0, "Restarting level.\n");
+    return ANSWER_RESTART;
+}
+
+// Leaving throws the run away: only once the player says so.
+uint8_t exit_chosen(map *level) {
+    return do_confirm("exit game?", level) ? uint8_t{ANSWER_BACK} : uint8_t{ANSWER_NONE};
 }
 
 uint8_t pause_key(menu *mn, int scancode, void *context) {
@@ -78,6 +92,8 @@ uint8_t pause_key(menu *mn, int scancode, void *context) {
         case PAUSE_RESUME:
             write_to_log(manager.log, 0, "Resume game selected.\n");
             return ANSWER_PLAY;
+        case PAUSE_RESTART:
+            return restart_chosen();
         case PAUSE_OPTIONS: {
             write_to_log(manager.log, 0, "Options selected.\n");
             uint8_t answer = do_options(c->m, c->level);
@@ -93,7 +109,7 @@ uint8_t pause_key(menu *mn, int scancode, void *context) {
         }
         case PAUSE_EXIT:
             write_to_log(manager.log, 0, "Exit selected.\n");
-            return ANSWER_BACK;
+            return exit_chosen(c->level);
     }
     return ANSWER_NONE;
 }

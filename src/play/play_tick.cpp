@@ -10,6 +10,7 @@
 #include "entities/player.h"
 #include "entities/powers.h"
 #include "input/controls.h"
+#include "input/gamepad.h"
 #include "world/anim.h"
 #include "world/map.h"
 #include "world/map_logic.h"
@@ -52,7 +53,11 @@ uint8_t play_tick(map *m) {
     if (m->player != nullptr && hero_can_act(m->player)) steer_player(m->player, m);
     uint8_t result = do_map_logic(m);
     animate_map(m);
-    if (key[KEY_ESC] && result == PLAY_ON && (m->player == nullptr || hero_can_act(m->player)))
+    // The pad's pause button fires once per press, so a button still held
+    // after resuming does not pause again.
+    bool pad_pause = gamepad_pause_pressed();
+    if ((key[KEY_ESC] || pad_pause) && result == PLAY_ON &&
+        (m->player == nullptr || hero_can_act(m->player)))
         result = PLAY_PAUSED;
     return result;
 }

@@ -141,6 +141,9 @@ TEST(Config, SavingWritesSeventeenKeysAndKeepsHandWrittenCheats) {
         "Keyboard.up=84",          "Keyboard.down=85",        "Keyboard.left=82",
         "Keyboard.right=83",       "Keyboard.breath=107",     "Keyboard.pillar=105",
         "Keyboard.spin=44",
+        // The comforts' own sections, beside the game's.
+        "Comforts.level_card=1",   "Gamepad.breath=1",        "Gamepad.pillar=2",
+        "Gamepad.spin=3",          "Gamepad.pause=8",
     };
     std::sort(written.begin(), written.end());
     std::sort(expected.begin(), expected.end());
@@ -152,7 +155,8 @@ TEST(Config, TheFirstSaveCreatesTheFile) {
     captured_log log;
     load_config("tundel.cfg", &manager);
     ASSERT_EQ(apply_configs("tundel.cfg", &manager), 0);
-    EXPECT_EQ(entries("tundel.cfg").size(), 17u);
+    EXPECT_EQ(entries("tundel.cfg").size(), 17u + 5u);   // the game's keys and the comforts'
+
 }
 
 TEST(Config, SavingAModeThatCannotBeSetWritesThePreviousModeAndReportsIt) {
