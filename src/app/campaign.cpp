@@ -149,7 +149,8 @@ void update_counters() {
 }
 END_OF_FUNCTION(update_counters)
 
-// A key, or a press on the pad.
+// A key, a press on the pad, or a click on the close button (the menu that
+// follows acts on it) ends the wait.
 static void wait_for_key() {
     menu_read_key();
 }

@@ -7,6 +7,7 @@
 #include "base/manager.h"
 #include "base/tundel.h"
 #include "menus/menu.h"
+#include "menus/notice.h"
 #include "menus/title.h"
 #include "video/video.h"
 
@@ -32,12 +33,17 @@ int main() {
         case ANSWER_VIDEO_SAVED:
         case ANSWER_GAMEPLAY_SAVED:
         case ANSWER_KEYBOARD_SAVED:
-            if (apply_configs(CONFIG_FILE, &manager)) {
+            switch (apply_configs(CONFIG_FILE, &manager)) {
+            case APPLY_NOT_SAVED:
+                show_settings_not_saved();
+                break;
+            case APPLY_NO_MODE:
                 write_to_log(manager.log, 1, "Unable to set graphics mode.  Game cannot be run.\n");
                 allegro_message("%s %s:  Unable to set graphics mode.\nAs a result, the game cannot "
                                 "be started.\nSee log for details.\n",
                                 TUNDEL_NAME, TUNDEL_VERSION);
                 running = false;
+                break;
             }
             break;
         case ANSWER_BACK:

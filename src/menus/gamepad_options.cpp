@@ -13,6 +13,7 @@
 #include "base/tundel.h"
 #include "input/controls.h"
 #include "input/gamepad.h"
+#include "input/window.h"
 #include "menus/menu.h"
 #include "video/draw.h"
 #include "video/video.h"
@@ -107,9 +108,10 @@ uint8_t get_pad_button() {
     clear_keybuf();
     for (;;) {
         if (keypressed() && ((readkey() >> 8) & 0xff) == SCAN_ESC) return 0;
+        if (close_requested()) return 0;   // the menu steps back on it
         uint8_t button = gamepad_new_button();
         if (button != 0) return button;
-        if (timer_driver != nullptr) rest(5);
+        idle_wait();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "base/manager.h"
 #include "input/controls.h"
 #include "input/gamepad.h"
+#include "input/window.h"
 #include "video/draw.h"
 #include "video/video.h"
 
@@ -147,20 +148,22 @@ void draw_menu(menu *m, bool over_map) {
 }
 
 int menu_read_key() {
-    if (!gamepad_present()) {
-        // Keys pressed during play or typed ahead during a redraw are dropped.
-        clear_keybuf();
-        return (readkey() >> 8) & 0xff;
-    }
-    // With a pad, whichever comes first; what the pad holds now (the button
-    // that paused the game, say) counts only once let go and pressed again.
-    gamepad_wait_start();
+    // With a pad, what it holds now (the button that paused the game, say)
+    // counts only once let go and pressed again.
+    bool pad = gamepad_present();
+    if (pad) gamepad_wait_start();
+    // Keys pressed during play or typed ahead during a redraw are dropped.
     clear_keybuf();
     for (;;) {
         if (keypressed()) return (readkey() >> 8) & 0xff;
-        int pad_key = gamepad_menu_key();
-        if (pad_key != 0) return pad_key;
-        if (timer_driver != nullptr) rest(5);
+        // The close button steps back through the menus as Escape does; the
+        // title menu then ends the game and the pause menu stays open.
+        if (close_requested()) return SCAN_ESC;
+        if (pad) {
+            int pad_key = gamepad_menu_key();
+            if (pad_key != 0) return pad_key;
+        }
+        idle_wait();
     }
 }
 

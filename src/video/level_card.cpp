@@ -11,6 +11,7 @@
 #include "base/manager.h"
 #include "input/controls.h"
 #include "input/gamepad.h"
+#include "input/window.h"
 #include "video/draw.h"
 #include "video/video.h"
 #include "world/map.h"
@@ -96,7 +97,8 @@ void do_level_card(const map *level, uint16_t number) {
     manager.ticks = 0;
     const int32_t limit = static_cast<int32_t>(LEVEL_CARD_SECONDS) * manager.fps;
     bool pressed = false;
-    while (manager.ticks.load() < limit) {
+    // (A click on the close button ends it too; play then pauses on it.)
+    while (manager.ticks.load() < limit && !close_requested()) {
         if (keypressed()) {
             readkey();
             pressed = true;
@@ -106,9 +108,12 @@ void do_level_card(const map *level, uint16_t number) {
             pressed = true;
             break;
         }
-        if (timer_driver != nullptr) rest(5);
+        idle_wait();
     }
     // Escape still held would pause the game on its first tick.
-    while (pressed && key[KEY_ESC]) poll_controls();
+    while (pressed && key[KEY_ESC]) {
+        poll_controls();
+        idle_wait();
+    }
     write_to_log(manager.log, 0, pressed ? "Level card closed.\n" : "Level card timed out.\n");
 }
