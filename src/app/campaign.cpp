@@ -15,8 +15,10 @@
 #include "menus/menu.h"
 #include "menus/title.h"
 #include "play/play.h"
+#include "play/sound.h"
 #include "video/level_card.h"
 #include "video/screens.h"
+#include "world/level_file.h"
 #include "world/map.h"
 
 // Restarting from the pause menu ends the attempt as a death does.
@@ -26,7 +28,7 @@ static bool life_lost(uint8_t result) {
 
 run_record run_levels(const campaign_steps *steps) {
     run_record run{RUN_QUIT, steps->first_level, 0, START_LIVES};
-    if (run.level > LAST_LEVEL) run.level = 0;
+    if (run.level > steps->last_level) run.level = 0;
     for (;;) {
         map *level = steps->load_level(run.level);
         if (level == nullptr) {
@@ -70,7 +72,7 @@ run_record run_levels(const campaign_steps *steps) {
         destruct_map(level);
 
         if (result == PLAY_CLEARED) {
-            if (run.level == LAST_LEVEL) {
+            if (run.level >= steps->last_level) {
                 run.outcome = RUN_WON;
                 return run;
             }
@@ -113,8 +115,10 @@ static void box_in_after_attempt() {
 }
 
 void run_maps() {
-    const campaign_steps steps{get_map,     play_with_pauses, box_in_after_attempt,
-                               level_card_before_level, reach_level, take_start_level()};
+    campaign_steps steps{get_map, play_with_pauses, box_in_after_attempt};
+    steps.before_level = level_card_before_level;
+    steps.level_reached = reach_level;
+    steps.first_level = take_start_level();
     run_record run = run_levels(&steps);
     switch (run.outcome) {
     case RUN_GAME_OVER:
@@ -133,6 +137,36 @@ void run_maps() {
         cleanup();
         std::exit(0);
     }
+}
+
+// The file of run_level_file, read afresh as the template of its one level.
+static const char *level_file_path = nullptr;
+static std::string level_file_error;
+
+static map *load_level_file_template(uint16_t) {
+    map *m = load_level_file(level_file_path, level_file_error);
+    if (m == nullptr)
+        write_to_log(manager.log, 1, "Could not read the level file \"%s\": %s.\n", level_file_path,
+                     level_file_error.c_str());
+    return m;
+}
+
+uint8_t run_level_file(const char *path, std::string &error) {
+    write_to_log(manager.log, 0, "\nPlaying the level file \"%s\".\n", path);
+    level_file_path = path;
+    level_file_error.clear();
+    campaign_steps steps{load_level_file_template, play_with_pauses, box_in_after_attempt};
+    steps.last_level = 0;
+    run_record run = run_levels(&steps);
+    if (run.outcome == RUN_FAILED) {
+        error = level_file_error.empty() ? "the level has no hero" : level_file_error;
+        return 1;
+    }
+    if (run.outcome == RUN_GAME_OVER) do_game_over(run.score);
+    if (run.outcome == RUN_WON)
+        write_to_log(manager.log, 0, "Level file cleared with a score of %u.\n",
+                     static_cast<unsigned>(run.score));
+    return 0;
 }
 
 void update_counters() {
@@ -165,12 +199,18 @@ void do_help() {
 }
 
 void do_game_over(uint32_t score) {
+    play_music(MUSIC_NONE);
+    push_sound_event(SND_GAME_OVER);
+    update_sound();
     show_game_over(score);
     wait_for_key();
     do_box_in(5);
 }
 
 void do_won(uint32_t score) {
+    play_music(MUSIC_NONE);
+    push_sound_event(SND_CLEARED);
+    update_sound();
     show_won1();
     wait_for_key();
     show_won2(score);

@@ -19,6 +19,7 @@
 #include "input/controls.h"
 #include "input/gamepad.h"
 #include "input/window.h"
+#include "play/sound.h"
 #include "video/video.h"
 
 namespace {
@@ -140,6 +141,7 @@ uint8_t init_tundel() {
     }
 
     load_progress(game_path(GAME_FILE_STATE, PROGRESS_FILE).c_str(), LAST_LEVEL);
+    init_sound();   // without sound the game plays on silently
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
@@ -156,6 +158,7 @@ uint8_t init_tundel() {
 
 void cleanup() {
     write_to_log(manager.log, 0, "\nPreparing to shut down.\n");
+    uninit_sound();
     uninit_video();
     write_to_log(manager.log, 0, "Unloading Allegro.\n");
     allegro_exit();

@@ -18,6 +18,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/safe_file.h"
+#include "base/sound_config.h"
 
 namespace {
 
@@ -299,6 +300,7 @@ void load_config(const char *path, game_manager *m) {
 
     m->ignore_time = read_u8("Cheats", "ignore_time", 0);
     m->invincibility = read_u8("Cheats", "invincibility", 0);
+    read_sound_config(m);
     read_comfort_settings(&comforts);
 
     write_to_log(m->log, 0, "Vsync %s.\n", on_off(m->vsync));
@@ -341,6 +343,7 @@ uint8_t write_configs(game_manager *m) {
     config_write_int("Keyboard", "breath", m->keymap.breath);
     config_write_int("Keyboard", "pillar", m->keymap.pillar);
     config_write_int("Keyboard", "spin", m->keymap.spin);
+    write_sound_config(m);
     write_comfort_settings(&comforts);
     // The cheats are edited by hand only; whatever the file holds stays.
 

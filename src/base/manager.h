@@ -32,6 +32,11 @@ struct game_manager {
     // Cheats.
     uint8_t ignore_time;
     uint8_t invincibility;
+    // Sound, in its own section of the configuration file: on/off and the
+    // volumes of effects and music, 0 to 10.
+    uint8_t sound_on;
+    uint8_t sfx_volume;
+    uint8_t music_volume;
     DATAFILE *sprites;
     DATAFILE *maps;
     FILE *log;

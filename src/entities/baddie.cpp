@@ -11,6 +11,7 @@
 #include "entities/entity.h"
 #include "entities/floating_text.h"
 #include "entities/player.h"
+#include "entities/sound_cues.h"
 #include "world/anim.h"
 #include "world/map.h"
 #include "world/tile_rules.h"
@@ -180,6 +181,7 @@ void set_baddie_status(baddie *b, uint32_t status, map *m) {
         reset_anim(e);
         break;
     }
+    baddie_status_sound(old, b->status);
 }
 
 void do_baddie_logic(baddie *b, map *m, int16_t player_row, int16_t player_col) {

@@ -8,6 +8,7 @@
 #include "base/list.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "world/anim.h"
@@ -76,6 +77,7 @@ void destruct_feature(feature *f) {
 }
 
 void set_feature_status(feature *f, uint32_t status) {
+    if (status == FEATURE_BOUNCING && f->status != status) push_sound_event(SND_BOUNCER);
     // Only the status: the animation counters carry on (the animation step
     // brings the frame index back into range for the new status).
     f->status = status;
@@ -104,6 +106,8 @@ static void release_from_hive(feature *f, map *m) {
     uint8_t kind = first->value;
     if (construct_baddie(kind, e->row, e->col, 0, 1, BADDIE_EMERGING, f, m) == nullptr)
         write_to_log(manager.log, 1, "Could not spawn baddie.\n");
+    else
+        push_sound_event(SND_HIVE);
     if (next_iterator(first) != nullptr)
         reset_anim(e);
     else
@@ -144,6 +148,7 @@ void feature_anim_done(feature *f, map *m) {
 }
 
 void do_pow(feature *pow, map *m) {
+    push_sound_event(SND_POW);
     set_feature_status(pow, FEATURE_REMOVED);
     for (list_node *n = get_iterator(m->baddies); n != nullptr; n = next_iterator(n)) {
         baddie *b = static_cast<baddie *>(n->data);

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
@@ -114,6 +115,8 @@ void collect_goodie(goodie *g, player *p, map *m, uint8_t multiplier) {
         has_text = false;
     }
     if (has_text) show_floating_text(m, g->entity, text);
+    push_sound_event(g->kind == GOODIE_BAG ? SND_BAG : g->kind == GOODIE_EXTRA_LIFE ? SND_EXTRA_LIFE : SND_BONUS,
+                     static_cast<uint8_t>(multiplier > 1 ? multiplier - 1 : 0));
     if (p != nullptr) p->score += static_cast<uint32_t>(g->point_value) * multiplier;
     set_goodie_status(g, GOODIE_COLLECTED);
 }

@@ -7,6 +7,7 @@
 #include "base/list.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
@@ -113,6 +114,7 @@ void set_player_status(player *p, uint32_t status, map *m) {
             p->status = status;
             e->speed = 0;
             reset_anim(e);
+            if (status != PLAYER_FINISHED) push_sound_event(status == PLAYER_DYING ? SND_DIE : SND_CLEARED);
         }
         break;
     default:

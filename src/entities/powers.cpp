@@ -3,6 +3,7 @@
 #include "entities/powers.h"
 
 #include "base/manager.h"
+#include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
@@ -79,6 +80,7 @@ void do_breath(player *p, map *m) {
     shot->entity->speed = p->breath_speed;
     shot->range = p->breath_range;
     set_player_status(p, PLAYER_BREATHING, m);
+    push_sound_event(SND_BREATH);
 }
 
 void do_pillar(player *p, map *m) {
@@ -104,10 +106,13 @@ void do_pillar(player *p, map *m) {
     if (r >= m->rows || c >= m->cols) return;
 
     feature *f = feature_on_tile(m, r, c);
-    if (f != nullptr && f->kind == FEATURE_PILLAR)
+    if (f != nullptr && f->kind == FEATURE_PILLAR) {
         set_feature_status(f, FEATURE_REMOVED);
-    else if (is_tile_empty_feature(FEATURE_PILLAR, m, r, c))
-        construct_feature(FEATURE_PILLAR, r, c, 0, 1, FEATURE_IDLE, m);
+        push_sound_event(SND_PILLAR_DOWN);
+    } else if (is_tile_empty_feature(FEATURE_PILLAR, m, r, c) &&
+               construct_feature(FEATURE_PILLAR, r, c, 0, 1, FEATURE_IDLE, m) != nullptr) {
+        push_sound_event(SND_PILLAR_UP);
+    }
     // The hero goes through the motion whether or not anything changed.
     set_player_status(p, PLAYER_RAISING, m);
 }

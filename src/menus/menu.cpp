@@ -12,6 +12,7 @@
 #include "input/controls.h"
 #include "input/gamepad.h"
 #include "input/window.h"
+#include "play/sound.h"
 #include "video/draw.h"
 #include "video/video.h"
 
@@ -182,7 +183,10 @@ uint8_t run_menu(const menu_def &def, map *level, menu_action act, void *context
         draw_menu(m, level != nullptr);
         draw_to_screen();
 
+        update_sound();
         int key = menu_read_key();
+        if (key == SCAN_UP || key == SCAN_DOWN) push_sound_event(SND_MENU_MOVE);
+        if (key == SCAN_ENTER) push_sound_event(SND_MENU_CHOOSE);
         if (key == SCAN_UP)
             dec_hilite_index(m);
         else if (key == SCAN_DOWN)

@@ -15,6 +15,7 @@
 #include "menus/gamepad_options.h"
 #include "input/window.h"
 #include "menus/menu.h"
+#include "menus/sound_options.h"
 #include "menus/title.h"
 #include "video/draw.h"
 #include "video/video.h"
@@ -45,12 +46,13 @@ enum options_item : uint16_t {
     OPT_VIDEO,
     OPT_GAMEPLAY,
     OPT_KEYBOARD,
+    OPT_SOUND,
     OPT_GAMEPAD,
     OPT_BACK,
     OPT_ITEMS
 };
-constexpr const char *OPTIONS_LABELS[OPT_ITEMS] = {"video", "gameplay", "keyboard", "gamepad",
-                                                   "back"};
+constexpr const char *OPTIONS_LABELS[OPT_ITEMS] = {"video", "gameplay", "keyboard", "sound",
+                                                   "gamepad", "back"};
 
 struct options_context {
     game_manager *m;
@@ -75,6 +77,10 @@ uint8_t options_key(menu *mn, int scancode, void *context) {
         case OPT_KEYBOARD:
             write_to_log(manager.log, 0, "Keyboard options selected.\n");
             answer = do_keyboard_options(c->m, c->level);
+            break;
+        case OPT_SOUND:
+            write_to_log(manager.log, 0, "Sound options selected.\n");
+            answer = do_sound_options(c->m, c->level);
             break;
         case OPT_GAMEPAD:
             answer = gamepad_options_chosen(c->m, c->level);

@@ -16,6 +16,7 @@
 #include "menus/notice.h"
 #include "menus/options.h"
 #include "menus/start_level.h"
+#include "play/sound.h"
 #include "video/video.h"
 
 namespace {
@@ -136,6 +137,7 @@ uint8_t do_title(game_manager *m) {
                           "\nCould not construct title menu.\n",
                           ANSWER_ERROR};
     title_context context = {m, nullptr};
+    play_music(MUSIC_TITLE);
     return run_menu(def, nullptr, title_key, &context);
 }
 

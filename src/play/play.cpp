@@ -1,5 +1,6 @@
 // The fixed-rate play loop: every due tick before each frame.
 #include "play/play.h"
+#include "play/sound.h"
 
 #include <allegro.h>
 
@@ -19,6 +20,7 @@ uint8_t play_map(map *m) {
     manager.ticks = 1;   // one tick runs at once
     bool redraw = true;
     uint8_t result = PLAY_ON;
+    play_music(MUSIC_PLAY1);
     while (result == PLAY_ON) {
         // Every due tick runs before the next frame: a slow machine draws
         // fewer frames without slowing the game.
@@ -27,6 +29,7 @@ uint8_t play_map(map *m) {
             result = play_tick(m);
             manager.ticks.fetch_sub(1);
         }
+        update_sound();
         if (redraw) draw_map(m);
         if (redraw || manager.draw_always) {
             draw_to_screen();

@@ -4,6 +4,7 @@
 
 #include "base/list.h"
 #include "base/manager.h"
+#include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
 #include "entities/feature.h"
@@ -84,8 +85,10 @@ uint8_t do_map_logic(map *m) {
     }
 
     if (p != nullptr && p->status != PLAYER_FINISHED && p->status != PLAYER_DYING &&
-        m->time != 0 && !manager.ignore_time)
+        m->time != 0 && !manager.ignore_time) {
         --m->time;
+        if (is_time_low_tick(m->time)) push_sound_event(SND_TIME_LOW);
+    }
 
     if (p == nullptr) return PLAY_ON;
     if (p->status == PLAYER_FINISHED) {

@@ -4,6 +4,7 @@
 // asking actor itself is not left out: it may find itself.
 #include "world/tile_rules.h"
 
+#include "base/sound_events.h"
 #include "entities/baddie.h"
 #include "entities/feature.h"
 #include "entities/goodie.h"
@@ -85,6 +86,7 @@ void make_new_ice(map *m, uint8_t row, uint8_t col) {
     const int r = row;
     const int c = col;
     setup_tile(&m->tiles[r][c], TILE_ICE, NEW_ICE_GRAPHIC);
+    push_sound_event(SND_NEW_ICE);
 
     const bool has_right = c + 1 < m->cols;
     const bool has_below = r + 1 < m->rows;

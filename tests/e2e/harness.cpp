@@ -334,7 +334,11 @@ bool start(game &g, bool with_display) {
             setenv("DISPLAY", display.c_str(), 1);
         else
             unsetenv("DISPLAY");
-        execl(TUNDEL_BINARY, "tundel", static_cast<char *>(nullptr));
+        std::string program = g.binary.empty() ? std::string(TUNDEL_BINARY) : g.binary;
+        std::vector<char *> argv = {const_cast<char *>(program.c_str())};
+        for (const std::string &a : g.args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     setpgid(pid, pid);

@@ -85,6 +85,8 @@ TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
         "No gamepad found.  Playing with the keyboard.",
         "Installing timer interrupt.",
         "No progress file.  No level reached yet.",
+        "Installing sound.",
+        "Sound is off: no sound device.",
         "",
         "Initialization complete.",
     };

@@ -149,6 +149,8 @@ TEST(Config, SavingWritesSeventeenKeysAndKeepsHandWrittenCheats) {
         "Keyboard.up=84",          "Keyboard.down=85",        "Keyboard.left=82",
         "Keyboard.right=83",       "Keyboard.breath=107",     "Keyboard.pillar=105",
         "Keyboard.spin=44",
+        // The sound settings, in a section of their own.
+        "Sound.sound=1",           "Sound.effects=8",         "Sound.music=6",
         // The comforts' own sections, beside the game's.
         "Comforts.level_card=1",   "Gamepad.breath=1",        "Gamepad.pillar=2",
         "Gamepad.spin=3",          "Gamepad.pause=8",
@@ -163,8 +165,42 @@ TEST(Config, TheFirstSaveCreatesTheFile) {
     captured_log log;
     load_config("tundel.cfg", &manager);
     ASSERT_EQ(apply_configs("tundel.cfg", &manager), 0);
-    EXPECT_EQ(entries("tundel.cfg").size(), 17u + 5u);   // the game's keys and the comforts'
+    EXPECT_EQ(entries("tundel.cfg").size(), 17u + 3u + 5u);   // and the sound and comforts' sections
+}
 
+TEST(Config, TheSoundSectionReadsSafelyAndIsWrittenAfterTheOthers) {
+    struct {
+        const char *file;
+        uint8_t on, effects, music;
+    } cases[] = {
+        {"[Video]\nvsync = 0\n", 1, 8, 6},   // a file from before the section existed
+        {"[Sound]\nsound = 0\neffects = 10\nmusic = 0\n", 0, 10, 0},
+        {"[Sound]\nsound = 7\neffects = 11\nmusic = -1\n", 1, 8, 6},   // out of range: defaults
+    };
+    for (auto &c : cases) {
+        scratch_dir dir;
+        captured_log log;
+        write_text("tundel.cfg", c.file);
+        load_config("tundel.cfg", &manager);
+        EXPECT_EQ(manager.sound_on, c.on) << c.file;
+        EXPECT_EQ(manager.sfx_volume, c.effects) << c.file;
+        EXPECT_EQ(manager.music_volume, c.music) << c.file;
+    }
+
+    // Saving over an old file keeps its keys in their order and adds the
+    // sound section after them.
+    scratch_dir dir;
+    captured_log log;
+    write_text("tundel.cfg", "[Video]\nvsync = 0\n\n[Cheats]\nignore_time = 1\n");
+    load_config("tundel.cfg", &manager);
+    manager.sfx_volume = 2;
+    ASSERT_EQ(apply_configs("tundel.cfg", &manager), 0);
+    std::vector<std::string> written = entries("tundel.cfg");
+    ASSERT_EQ(written.size(), 17u + 1u + 3u + 5u);   // the comforts' sections come last
+    EXPECT_EQ(written[0], "Video.vsync=0");
+    EXPECT_EQ(written[6], "Cheats.ignore_time=1");
+    EXPECT_EQ(std::vector<std::string>(written.end() - 8, written.end() - 5),
+              (std::vector<std::string>{"Sound.sound=1", "Sound.effects=2", "Sound.music=6"}));
 }
 
 TEST(Config, SavingAModeThatCannotBeSetWritesThePreviousModeAndReportsIt) {
@@ -244,7 +280,7 @@ TEST(Config, AFileThatIsNotPlainTextIsSetAsideAndTheDefaultsAreUsed) {
 
         // The next save writes a fresh file beside the one set aside.
         ASSERT_EQ(write_configs(&manager), 0);
-        EXPECT_EQ(entries("tundel.cfg").size(), 17u + 5u);   // the game's keys and the comforts'
+        EXPECT_EQ(entries("tundel.cfg").size(), 17u + 3u + 5u);   // 17 settings, 3 of sound, 5 comforts
         EXPECT_EQ(read_text("tundel.cfg.bad"), text);
     }
 }
@@ -268,7 +304,7 @@ TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
         "[Gameplay]\r\n"
         "balk = 0\r\n"
         "balk_x = 3\r\n"
-        "[Sound]\n"
+        "[Extras]\n"
         "volume = 200\n"
         "[Cheats]\n"
         "ignore_time = 1\n";
@@ -303,7 +339,7 @@ TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
         "balk_x = 4\r\n"
         "balk_y = 6\n"
         "fps = 40\n"
-        "[Sound]\n"
+        "[Extras]\n"
         "volume = 200\n"
         "[Cheats]\n"
         "ignore_time = 1\n"
@@ -316,6 +352,11 @@ TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
         "breath = 107\n"
         "pillar = 105\n"
         "spin = 26\n"
+        "\n"
+        "[Sound]\n"
+        "sound = 1\n"
+        "effects = 8\n"
+        "music = 6\n"
         // The comforts' own sections come after the game's.
         "\n"
         "[Comforts]\n"
@@ -330,10 +371,10 @@ TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
 
     // A second save with nothing changed leaves the file as it is, and a
     // hand edit made meanwhile survives it.
-    write_text("tundel.cfg", expected + "[Sound]\nvolume = 9\n");
+    write_text("tundel.cfg", expected + "[Extras]\nvolume = 9\n");
     ASSERT_EQ(write_configs(&manager), 0);
-    EXPECT_EQ(read_text("tundel.cfg"), expected + "[Sound]\nvolume = 9\n");
-    EXPECT_EQ(config_read_int("Sound", "volume", -1), 200);   // the first [Sound]
+    EXPECT_EQ(read_text("tundel.cfg"), expected + "[Extras]\nvolume = 9\n");
+    EXPECT_EQ(config_read_int("Extras", "volume", -1), 200);   // the first [Extras]
 }
 
 // ---- failed saves -----------------------------------------------------------

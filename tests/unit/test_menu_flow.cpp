@@ -32,6 +32,7 @@
 #include "menus/menu.h"
 #include "menus/start_level.h"
 #include "menus/options.h"
+#include "menus/sound_options.h"
 #include "menus/title.h"
 #include "test_sprites.h"
 #include "video/video.h"
@@ -97,7 +98,8 @@ auto settings(const game_manager &m) {
     return std::make_tuple(m.vsync, m.draw_always, m.show_fps, m.fullscreen, m.screen_width,
                            m.screen_height, m.balk, m.balk_x, m.balk_y, m.fps, k.up, k.right,
                            k.down, k.left, k.spin, k.breath, k.pillar, m.ignore_time,
-                           m.invincibility, m.cur_fullscreen, m.cur_width, m.cur_height);
+                           m.invincibility, m.cur_fullscreen, m.cur_width, m.cur_height,
+                           m.sound_on, m.sfx_volume, m.music_volume);
 }
 
 class MenuFlow : public ::testing::Test {
@@ -131,6 +133,9 @@ protected:
         manager.keymap = controls{84, 83, 85, 82, 26, 107, 105, 0, 0};
         manager.ignore_time = 1;
         manager.invincibility = 1;
+        manager.sound_on = 1;
+        manager.sfx_volume = 8;
+        manager.music_volume = 3;
         manager.log = log = std::tmpfile();
 
         script.clear();
@@ -159,7 +164,8 @@ protected:
                  manager.keymap.down, manager.keymap.left, manager.keymap.spin,
                  manager.keymap.breath, manager.keymap.pillar, manager.ignore_time,
                  manager.invincibility, manager.cur_fullscreen, manager.cur_width,
-                 manager.cur_height) = saved;
+                 manager.cur_height, manager.sound_on, manager.sfx_volume,
+                 manager.music_volume) = saved;
     }
 
     void keys(std::initializer_list<press> presses) { script.assign(presses); }
@@ -257,9 +263,14 @@ TEST_F(MenuFlow, OptionsMenuLeadsToEachPage) {
         {{DOWN, ENTER, DOWN, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED,
          "Gameplay options selected.\n\nRunning gameplay options menu.\n"
          "Save gameplay options selected.\n"},
-        {{UP, UP, UP, ENTER, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED,
+        {{UP, UP, UP, UP, ENTER, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED,
          "Keyboard options selected.\n\nRunning keyboard options menu.\n"
          "Save keyboard options selected.\n"},
+        // The sound page's save answers as the gameplay page's does: the
+        // caller writes the settings.
+        {{UP, UP, UP, ENTER, UP, UP, ENTER}, ANSWER_GAMEPLAY_SAVED,
+         "Sound options selected.\n\nRunning sound options menu.\n"
+         "Save sound options selected.\n"},
         {{ESC, ENTER}, ANSWER_BACK, "Back selected.\n"},
         // A page left without saving keeps the options menu running.
         {{ENTER, ESC, ESC, ESC, ESC}, ANSWER_BACK, "Video options selected.\n"},
@@ -356,6 +367,8 @@ TEST_F(MenuFlow, DroppedWorkingCopyLeavesSettingsAlone) {
         {"gameplay, Escape", do_gameplay_options, {RIGHT, ESC, ESC}},
         {"keyboard, no save & back", do_keyboard_options, {ENTER, A, DOWN, ENTER, B, UP, UP, ENTER}},
         {"keyboard, Escape", do_keyboard_options, {ENTER, ESC, ESC, ESC}},
+        {"sound, no save & back", do_sound_options, {RIGHT, DOWN, LEFT, DOWN, ENTER, DOWN, DOWN, ENTER}},
+        {"sound, Escape", do_sound_options, {ENTER, DOWN, ENTER, ESC, ESC}},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.page);
@@ -398,6 +411,34 @@ TEST_F(MenuFlow, SettingsNoPageShowsSurviveEverySave) {
     EXPECT_EQ(manager.screen_width, 1024);
     EXPECT_EQ(manager.balk, 0);
     EXPECT_EQ(manager.keymap.up, A);
+}
+
+// ---- sound page -------------------------------------------------------------
+
+TEST_F(MenuFlow, SoundPageVolumesStayWithinZeroToTen) {
+    // Starting from sound on, effects 8, music 3; each script then saves.
+    struct {
+        const char *what;
+        std::vector<int> script;
+        uint8_t on, effects, music;
+    } cases[] = {
+        {"flip", {ENTER, LEFT, RIGHT}, 0, 8, 3},
+        {"effects up to the top and no further", {DOWN, RIGHT, RIGHT, RIGHT}, 1, 10, 3},
+        {"Enter goes round from 10 to 0", {DOWN, ENTER, ENTER, ENTER}, 1, 0, 3},
+        {"music down to 0 and no further", {DOWN, DOWN, LEFT, LEFT, LEFT, LEFT}, 1, 8, 0},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.sound_on = 1;
+        manager.sfx_volume = 8;
+        manager.music_volume = 3;
+        script.assign(c.script.begin(), c.script.end());
+        for (int k : {ESC, UP, ENTER}) script.push_back(k);   // to "back", up to "save", Enter
+        EXPECT_EQ(do_sound_options(&manager, nullptr), ANSWER_GAMEPLAY_SAVED);
+        EXPECT_EQ(manager.sound_on, c.on);
+        EXPECT_EQ(manager.sfx_volume, c.effects);
+        EXPECT_EQ(manager.music_volume, c.music);
+    }
 }
 
 // ---- keyboard page ----------------------------------------------------------

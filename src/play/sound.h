@@ -1,0 +1,28 @@
+// The sound player: plays the effects the game logic raises and loops the
+// tunes, through Allegro's digital sound driver, at the volumes of the
+// sound settings. Without a sound device, a driver or the sound datafile
+// the game logs one line and plays on in silence.
+#pragma once
+#include <cstdint>
+
+#include "base/sound_events.h"
+
+// Installs the driver and loads "sounds.dat". Never fails the game.
+void init_sound();
+void uninit_sound();
+// True while effects and tunes can be heard (installed, loaded, switched on).
+bool sound_playing();
+
+// Drains the event queue: every event raised since the last call is played
+// once (several of a kind in one frame sound once, at the highest step), and
+// the settings in force are applied to the tune. Without sound the events
+// are dropped.
+void update_sound();
+
+// Loops `tune` from its start, or stops the music for MUSIC_NONE. Asking for
+// the tune already playing lets it go on.
+void play_music(music_tune tune);
+
+// The playback rate for an event raised at `step`: a whole tone higher per
+// step, at most an octave and a half (1000 plays the sample as it is).
+int sound_step_frequency(uint8_t step);
