@@ -8,25 +8,29 @@
 
 #include "app/high_score_entry.h"
 #include "app/startup.h"
+#include "base/comforts.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/progress.h"
 #include "entities/player.h"
-#include "input/window.h"
 #include "menus/menu.h"
 #include "menus/title.h"
 #include "play/play.h"
 #include "play/sound.h"
 #include "video/help_pages.h"
+#include "video/level_card.h"
 #include "video/screens.h"
 #include "world/level_file.h"
 #include "world/map.h"
 
+// Restarting from the pause menu ends the attempt as a death does.
 static bool life_lost(uint8_t result) {
-    return result == PLAY_OUT_OF_TIME || result == PLAY_KILLED;
+    return result == PLAY_OUT_OF_TIME || result == PLAY_KILLED || result == PLAY_RESTARTED;
 }
 
 run_record run_levels(const campaign_steps *steps) {
-    run_record run{RUN_QUIT, 0, 0, START_LIVES};
+    run_record run{RUN_QUIT, steps->first_level, 0, START_LIVES};
+    if (run.level > steps->last_level) run.level = 0;
     for (;;) {
         map *level = steps->load_level(run.level);
         if (level == nullptr) {
@@ -42,6 +46,8 @@ run_record run_levels(const campaign_steps *steps) {
             run.outcome = RUN_FAILED;
             return run;
         }
+
+        if (steps->before_level != nullptr) steps->before_level(level, run.level);
 
         // Every attempt plays a fresh copy of the untouched template.
         uint8_t result;
@@ -73,6 +79,7 @@ run_record run_levels(const campaign_steps *steps) {
                 return run;
             }
             ++run.level;
+            if (steps->level_reached != nullptr) steps->level_reached(run.level);
         } else if (life_lost(result)) {
             run.outcome = RUN_GAME_OVER;
             return run;
@@ -92,10 +99,16 @@ static bool graphics_mode_set() {
 static uint8_t play_with_pauses(map *attempt) {
     uint8_t result = play_map(attempt);
     while (result == PLAY_PAUSED) {
-        if (do_pause_menu(&manager, attempt) != ANSWER_PLAY) break;
+        uint8_t answer = do_pause_menu(&manager, attempt);
+        if (answer == ANSWER_RESTART) return PLAY_RESTARTED;
+        if (answer != ANSWER_PLAY) break;
         result = play_map(attempt);
     }
     return result;
+}
+
+static void level_card_before_level(map *level, uint16_t number) {
+    if (comforts.level_card) do_level_card(level, number);
 }
 
 static void box_in_after_attempt() {
@@ -104,7 +117,10 @@ static void box_in_after_attempt() {
 }
 
 void run_maps() {
-    const campaign_steps steps{get_map, play_with_pauses, box_in_after_attempt};
+    campaign_steps steps{get_map, play_with_pauses, box_in_after_attempt};
+    steps.before_level = level_card_before_level;
+    steps.level_reached = reach_level;
+    steps.first_level = take_start_level();
     run_record run = run_levels(&steps);
     switch (run.outcome) {
     case RUN_GAME_OVER:
@@ -171,11 +187,10 @@ void update_counters() {
 }
 END_OF_FUNCTION(update_counters)
 
-// A click on the close button also ends the wait; the menu that follows
-// acts on it.
+// A key, a press on the pad, or a click on the close button (the menu that
+// follows acts on it) ends the wait.
 static void wait_for_key() {
-    clear_keybuf();
-    wait_key_or_close();
+    menu_read_key();
 }
 
 void do_help() {

@@ -22,6 +22,10 @@ struct campaign_steps {
     uint8_t (*play_attempt)(map *attempt); // one attempt, pauses included: 1 to 4
     void (*after_attempt)();               // the transition after every attempt
     uint16_t last_level = LAST_LEVEL;      // clearing it wins the run
+    // Optional steps around the rules (none: left out).
+    void (*before_level)(map *level, uint16_t number) = nullptr;   // before its first attempt
+    void (*level_reached)(uint16_t level) = nullptr;               // the run got this far
+    uint16_t first_level = 0;                                      // where the run starts
 };
 
 enum run_outcome : uint8_t {

@@ -17,8 +17,10 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/progress.h"
 #include "base/tundel.h"
 #include "input/controls.h"
+#include "input/gamepad.h"
 #include "input/window.h"
 #include "play/sound.h"
 #include "video/video.h"
@@ -141,6 +143,7 @@ uint8_t init_tundel() {
     }
 
     init_controls();
+    init_gamepad();
     init_window();
 
     write_to_log(manager.log, 0, "Installing timer interrupt.\n");
@@ -156,6 +159,7 @@ uint8_t init_tundel() {
         return 1;
     }
 
+    load_progress(game_path(GAME_FILE_STATE, PROGRESS_FILE).c_str(), LAST_LEVEL);
     init_sound();   // without sound the game plays on silently
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));

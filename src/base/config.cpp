@@ -4,6 +4,7 @@
 // a save replaces only the lines of the settings it sets.
 #include "base/config.h"
 
+#include "base/comforts.h"
 #include <allegro.h>
 #include <sys/stat.h>
 
@@ -300,6 +301,7 @@ void load_config(const char *path, game_manager *m) {
     m->ignore_time = read_u8("Cheats", "ignore_time", 0);
     m->invincibility = read_u8("Cheats", "invincibility", 0);
     read_sound_config(m);
+    read_comfort_settings(&comforts);
 
     write_to_log(m->log, 0, "Vsync %s.\n", on_off(m->vsync));
     write_to_log(m->log, 0, "Draw always %s.\n", on_off(m->draw_always));
@@ -342,6 +344,7 @@ uint8_t write_configs(game_manager *m) {
     config_write_int("Keyboard", "pillar", m->keymap.pillar);
     config_write_int("Keyboard", "spin", m->keymap.spin);
     write_sound_config(m);
+    write_comfort_settings(&comforts);
     // The cheats are edited by hand only; whatever the file holds stays.
 
     // The file as it is now on disk (edited by hand while the game ran,

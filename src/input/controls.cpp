@@ -1,28 +1,58 @@
-// Keyboard controls. The arrow keys follow a last-pressed-wins rule kept by
-// a low-level keyboard callback; breath and pillar fire once per press.
+// Keyboard controls. The direction keys follow a last-pressed-wins rule kept
+// by a low-level keyboard callback; breath and pillar fire once per press.
+// The gamepad, when there is one, counts beside the keys.
 #include "input/controls.h"
 
 #include <allegro.h>
 
 #include <cstdlib>
 
+#include "base/comforts.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "input/gamepad.h"
 
 std::atomic<int> last_dir_key{0};
 
+namespace {
+
+// When each key was last pressed and last released, as numbers from one
+// running count of key events (0: not since the controls were reset). The
+// direction tests read them with the keymap of the moment, so whatever keys
+// are bound to the directions roll over as the arrows do.
+constexpr int KEY_SLOTS = 128;
+std::atomic<uint32_t> key_events{0};
+std::atomic<uint32_t> pressed_at[KEY_SLOTS];
+std::atomic<uint32_t> released_at[KEY_SLOTS];
+
+}  // namespace
+
 void dir_key_handler(int scancode) {
     int k = scancode & 0x7f;
+    bool released = (scancode & 0x80) != 0;
+    uint32_t now = key_events.fetch_add(1) + 1;
+    (released ? released_at : pressed_at)[k].store(now);
     if (k == SCAN_LEFT || k == SCAN_RIGHT || k == SCAN_UP || k == SCAN_DOWN)
-        last_dir_key.store((scancode & 0x80) ? 0 : k);
+        last_dir_key.store(released ? 0 : k);
 }
 END_OF_FUNCTION(dir_key_handler)
+
+void forget_direction_keys() {
+    last_dir_key.store(0);
+    for (int k = 0; k < KEY_SLOTS; ++k) {
+        pressed_at[k].store(0);
+        released_at[k].store(0);
+    }
+}
 
 void init_controls() {
     write_to_log(manager.log, 0, "Initializing controls.\n");
     LOCK_VARIABLE(last_dir_key);
+    LOCK_VARIABLE(key_events);
+    LOCK_VARIABLE(pressed_at);
+    LOCK_VARIABLE(released_at);
     LOCK_FUNCTION(dir_key_handler);
-    last_dir_key.store(0);
+    forget_direction_keys();
     keyboard_lowlevel_callback = dir_key_handler;
 }
 
@@ -52,26 +82,51 @@ int library_key(uint8_t game_code) {
     return index < KEY_MAX ? index : 0;
 }
 
-// A direction counts while its key is held, unless another arrow key has
-// been pressed since the last arrow release.
-static uint8_t direction_held(uint8_t game_code) {
-    int index = library_key(game_code);
-    int last = last_dir_key.load();
-    return key[index] && (last == 0 || last == index);
+int last_direction_key(const controls *c) {
+    // The keys the rule watches: the four arrows, whatever the keymap says,
+    // and the keys bound to the directions.
+    const int watched[] = {KEY_LEFT,           KEY_RIGHT,           KEY_UP,
+                           KEY_DOWN,           library_key(c->up),  library_key(c->right),
+                           library_key(c->down), library_key(c->left)};
+    int last = 0;
+    uint32_t last_press = 0, last_release = 0;
+    for (int k : watched) {
+        if (k <= 0 || k >= KEY_SLOTS) continue;
+        uint32_t pressed = pressed_at[k].load(), released = released_at[k].load();
+        if (pressed > last_press) {
+            last_press = pressed;
+            last = k;
+        }
+        if (released > last_release) last_release = released;
+    }
+    // A release since the last press lets every held direction count.
+    return last_press > last_release ? last : 0;
 }
 
-uint8_t controls_up(controls *c) { return direction_held(c->up); }
-uint8_t controls_right(controls *c) { return direction_held(c->right); }
-uint8_t controls_down(controls *c) { return direction_held(c->down); }
-uint8_t controls_left(controls *c) { return direction_held(c->left); }
+// A direction counts while its key is held, unless another watched key has
+// been pressed since the last release of one; the pad's direction counts
+// beside the keys.
+static uint8_t direction_held(const controls *c, uint8_t game_code, pad_direction pad) {
+    int index = library_key(game_code);
+    int last = last_direction_key(c);
+    if (key[index] && (last == 0 || last == index)) return 1;
+    return gamepad_direction() == pad ? 1 : 0;
+}
 
-uint8_t controls_spin(controls *c) { return key[library_key(c->spin)] ? 1 : 0; }
+uint8_t controls_up(controls *c) { return direction_held(c, c->up, PAD_UP); }
+uint8_t controls_right(controls *c) { return direction_held(c, c->right, PAD_RIGHT); }
+uint8_t controls_down(controls *c) { return direction_held(c, c->down, PAD_DOWN); }
+uint8_t controls_left(controls *c) { return direction_held(c, c->left, PAD_LEFT); }
+
+uint8_t controls_spin(controls *c) {
+    return key[library_key(c->spin)] || gamepad_button_held(comforts.pad_spin) ? 1 : 0;
+}
 
 // True on the first poll that sees the key held; it must be seen released
 // before it fires again.
-static uint8_t fire_once(uint8_t game_code, uint8_t *latch) {
+static uint8_t fire_once(uint8_t game_code, uint8_t pad_button, uint8_t *latch) {
     if (*latch == LATCH_FIRED) *latch = LATCH_HELD;
-    if (key[library_key(game_code)]) {
+    if (key[library_key(game_code)] || gamepad_button_held(pad_button)) {
         if (*latch == LATCH_IDLE) {
             *latch = LATCH_FIRED;
             return 1;
@@ -82,11 +137,16 @@ static uint8_t fire_once(uint8_t game_code, uint8_t *latch) {
     return 0;
 }
 
-uint8_t controls_breath(controls *c) { return fire_once(c->breath, &c->breath_latch); }
-uint8_t controls_pillar(controls *c) { return fire_once(c->pillar, &c->pillar_latch); }
+uint8_t controls_breath(controls *c) {
+    return fire_once(c->breath, comforts.pad_breath, &c->breath_latch);
+}
+uint8_t controls_pillar(controls *c) {
+    return fire_once(c->pillar, comforts.pad_pillar, &c->pillar_latch);
+}
 
 void poll_controls() {
     // Without a keyboard driver (tools, tests) the key table is written
     // directly and there is nothing to poll.
     if (keyboard_driver != nullptr) poll_keyboard();
+    poll_gamepad();
 }

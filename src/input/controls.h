@@ -1,5 +1,5 @@
-// Keyboard controls: the configurable keymap, the last-pressed arrow rule
-// and the fire-once action keys.
+// Keyboard controls: the configurable keymap, the last-pressed rule for the
+// direction keys and the fire-once action keys.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -40,6 +40,13 @@ extern std::atomic<int> last_dir_key;
 
 void init_controls();
 void dir_key_handler(int scancode);
+// Forgets every key event seen so far: no direction key counts as the last
+// pressed until the next press.
+void forget_direction_keys();
+// The library's index of the direction key pressed last, among the arrows
+// and the keys `c` binds to the directions; 0 when one of them has been
+// released since (every held direction counts then).
+int last_direction_key(const controls *c);
 controls *construct_controls();
 
 uint8_t controls_up(controls *c);

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "input/controls.h"
+#include "input/gamepad.h"
 #include "input/window.h"
 #include "play/sound.h"
 #include "video/draw.h"
@@ -155,13 +156,23 @@ void draw_menu_texts(menu *m) {
 }
 
 int menu_read_key() {
+    // With a pad, what it holds now (the button that paused the game, say)
+    // counts only once let go and pressed again.
+    bool pad = gamepad_present();
+    if (pad) gamepad_wait_start();
     // Keys pressed during play or typed ahead during a redraw are dropped.
     clear_keybuf();
-    // The close button steps back through the menus as Escape does; the
-    // title menu then ends the game and the pause menu stays open.
-    int pressed = wait_key_or_close();
-    if (pressed < 0) return SCAN_ESC;
-    return (pressed >> 8) & 0xff;
+    for (;;) {
+        if (keypressed()) return (readkey() >> 8) & 0xff;
+        // The close button steps back through the menus as Escape does; the
+        // title menu then ends the game and the pause menu stays open.
+        if (close_requested()) return SCAN_ESC;
+        if (pad) {
+            int pad_key = gamepad_menu_key();
+            if (pad_key != 0) return pad_key;
+        }
+        idle_wait();
+    }
 }
 
 namespace {
@@ -202,6 +213,7 @@ uint8_t menu_loop(const menu_def &def, map *level, const menu_backdrop *backdrop
     }
     write_to_log(manager.log, 0, "%s", def.running_line);
     if (backdrop) backdrop->start();
+    if (def.first_hilite < m->item_count) m->hilite_index = def.first_hilite;
 
     uint8_t answer = ANSWER_NONE;
     while (answer == ANSWER_NONE) {

@@ -13,6 +13,7 @@ enum menu_answer : uint8_t {
     ANSWER_BACK = 5,          // back, or exit
     ANSWER_NONE = 6,          // no decision yet
     ANSWER_ERROR = 7,
+    ANSWER_RESTART = 8,       // restart the level (pause)
 };
 
 struct menu {
@@ -47,6 +48,7 @@ struct menu_def {
     const char *running_line;   // logged once the menu is built
     const char *failed_line;    // error line when it cannot be built
     uint8_t failed_answer;      // returned when it cannot be built
+    uint16_t first_hilite = 0;  // the item highlighted at first
 };
 
 // The loop every game menu runs: builds the menu, then draws it (over the

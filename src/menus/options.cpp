@@ -7,10 +7,12 @@
 
 #include <cstdio>
 
+#include "base/comforts.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
 #include "input/controls.h"
+#include "menus/gamepad_options.h"
 #include "input/window.h"
 #include "menus/menu.h"
 #include "menus/sound_options.h"
@@ -40,8 +42,17 @@ uint8_t escape_to(menu *mn, uint16_t leave_item) {
 
 // ---- options menu ---------------------------------------------------------
 
-enum options_item : uint16_t { OPT_VIDEO, OPT_GAMEPLAY, OPT_KEYBOARD, OPT_SOUND, OPT_BACK, OPT_ITEMS };
-constexpr const char *OPTIONS_LABELS[OPT_ITEMS] = {"video", "gameplay", "keyboard", "sound", "back"};
+enum options_item : uint16_t {
+    OPT_VIDEO,
+    OPT_GAMEPLAY,
+    OPT_KEYBOARD,
+    OPT_SOUND,
+    OPT_GAMEPAD,
+    OPT_BACK,
+    OPT_ITEMS
+};
+constexpr const char *OPTIONS_LABELS[OPT_ITEMS] = {"video", "gameplay", "keyboard", "sound",
+                                                   "gamepad", "back"};
 
 struct options_context {
     game_manager *m;
@@ -70,6 +81,9 @@ uint8_t options_key(menu *mn, int scancode, void *context) {
         case OPT_SOUND:
             write_to_log(manager.log, 0, "Sound options selected.\n");
             answer = do_sound_options(c->m, c->level);
+            break;
+        case OPT_GAMEPAD:
+            answer = gamepad_options_chosen(c->m, c->level);
             break;
         case OPT_BACK:
             write_to_log(manager.log, 0, "Back selected.\n");
@@ -189,15 +203,20 @@ uint8_t video_key(menu *mn, int scancode, void *context) {
 
 // ---- gameplay page --------------------------------------------------------
 
-enum gameplay_item : uint16_t { PLAY_BALK, PLAY_SAVE, PLAY_BACK, PLAY_ITEMS };
+enum gameplay_item : uint16_t { PLAY_BALK, PLAY_LEVEL_CARD, PLAY_SAVE, PLAY_BACK, PLAY_ITEMS };
 
 struct gameplay_context {
     game_manager *m;
     game_manager copy{};
+    comfort_settings comfort_copy{};   // the level card is edited beside the balk
 };
 
 void balk_label(char (&out)[LABEL_SIZE], const game_manager &s) {
     std::snprintf(out, sizeof out, "balk: %s", on_off(s.balk));
+}
+
+void level_card_label(char (&out)[LABEL_SIZE], const comfort_settings &s) {
+    std::snprintf(out, sizeof out, "level card: %s", on_off(s.level_card));
 }
 
 uint8_t gameplay_key(menu *mn, int scancode, void *context) {
@@ -215,10 +234,19 @@ uint8_t gameplay_key(menu *mn, int scancode, void *context) {
                 set_item_label(mn, PLAY_BALK, label);
             }
             return ANSWER_NONE;
+        case PLAY_LEVEL_CARD:
+            if (enter || scancode == SCAN_LEFT || scancode == SCAN_RIGHT) {
+                c->comfort_copy.level_card = !c->comfort_copy.level_card;
+                char label[LABEL_SIZE];
+                level_card_label(label, c->comfort_copy);
+                set_item_label(mn, PLAY_LEVEL_CARD, label);
+            }
+            return ANSWER_NONE;
         case PLAY_SAVE:
             if (!enter) return ANSWER_NONE;
             write_to_log(manager.log, 0, "Save gameplay options selected.\n");
             copy_manager(c->m, &c->copy);
+            comforts.level_card = c->comfort_copy.level_card;
             return ANSWER_GAMEPLAY_SAVED;
         case PLAY_BACK:
             if (!enter) return ANSWER_NONE;
@@ -356,11 +384,14 @@ uint8_t do_gameplay_options(game_manager *m, map *level) {
     page_title(title, " > options > gameplay");
     char balk[LABEL_SIZE];
     balk_label(balk, *m);
-    const char *labels[PLAY_ITEMS] = {balk, "save & return to main", "no save & back"};
+    char level_card[LABEL_SIZE];
+    level_card_label(level_card, comforts);
+    const char *labels[PLAY_ITEMS] = {balk, level_card, "save & return to main", "no save & back"};
 
     gameplay_context context;
     context.m = m;
     copy_manager(&context.copy, m);
+    context.comfort_copy = comforts;
 
     const menu_def def = {title,
                           PLAY_ITEMS,

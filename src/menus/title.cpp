@@ -12,10 +12,12 @@
 #include "base/manager.h"
 #include "base/tundel.h"
 #include "input/controls.h"
+#include "menus/confirm.h"
 #include "input/window.h"
 #include "menus/menu.h"
 #include "menus/notice.h"
 #include "menus/options.h"
+#include "menus/start_level.h"
 #include "play/sound.h"
 #include "video/score_pages.h"
 #include "video/title_art.h"
@@ -39,8 +41,9 @@ void show_score_table() {
     menu_read_key();
 }
 
-enum pause_item : uint16_t { PAUSE_RESUME, PAUSE_OPTIONS, PAUSE_EXIT, PAUSE_ITEMS };
-constexpr const char *PAUSE_LABELS[PAUSE_ITEMS] = {"resume game", "options", "exit game"};
+enum pause_item : uint16_t { PAUSE_RESUME, PAUSE_RESTART, PAUSE_OPTIONS, PAUSE_EXIT, PAUSE_ITEMS };
+constexpr const char *PAUSE_LABELS[PAUSE_ITEMS] = {"resume game", "restart level", "options",
+                                                   "exit game"};
 
 // What the title and pause menus act with.
 struct title_context {
@@ -65,7 +68,7 @@ uint8_t title_key(menu *mn, int scancode, void *context) {
     switch (mn->hilite_index) {
         case TITLE_PLAY:
             write_to_log(manager.log, 0, "Play selected.\n");
-            return ANSWER_PLAY;
+            return choose_where_to_start();
         case TITLE_OPTIONS: {
             write_to_log(manager.log, 0, "Options selected.\n");
             // A saved page ends the title menu; the top-level loop puts the
@@ -85,6 +88,17 @@ uint8_t title_key(menu *mn, int scancode, void *context) {
             return ANSWER_NONE;
     }
     return ANSWER_NONE;
+}
+
+// Restarting ends the attempt as a death does: the campaign takes a life.
+uint8_t restart_chosen() {
+    write_to_log(manager.log, 0, "Restarting level.\n");
+    return ANSWER_RESTART;
+}
+
+// Leaving throws the run away: only once the player says so.
+uint8_t exit_chosen(map *level) {
+    return do_confirm("exit game?", level) ? uint8_t{ANSWER_BACK} : uint8_t{ANSWER_NONE};
 }
 
 uint8_t pause_key(menu *mn, int scancode, void *context) {
@@ -108,6 +122,8 @@ uint8_t pause_key(menu *mn, int scancode, void *context) {
         case PAUSE_RESUME:
             write_to_log(manager.log, 0, "Resume game selected.\n");
             return ANSWER_PLAY;
+        case PAUSE_RESTART:
+            return restart_chosen();
         case PAUSE_OPTIONS: {
             write_to_log(manager.log, 0, "Options selected.\n");
             uint8_t answer = do_options(c->m, c->level);
@@ -125,7 +141,7 @@ uint8_t pause_key(menu *mn, int scancode, void *context) {
         }
         case PAUSE_EXIT:
             write_to_log(manager.log, 0, "Exit selected.\n");
-            return ANSWER_BACK;
+            return exit_chosen(c->level);
     }
     return ANSWER_NONE;
 }

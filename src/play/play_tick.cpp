@@ -10,6 +10,7 @@
 #include "entities/player.h"
 #include "entities/powers.h"
 #include "input/controls.h"
+#include "input/gamepad.h"
 #include "input/window.h"
 #include "world/anim.h"
 #include "world/map.h"
@@ -53,8 +54,11 @@ uint8_t play_tick(map *m) {
     if (m->player != nullptr && hero_can_act(m->player)) steer_player(m->player, m);
     uint8_t result = do_map_logic(m);
     animate_map(m);
-    // The window's close button pauses too, where Escape would.
-    if ((key[KEY_ESC] || close_requested()) && result == PLAY_ON &&
+    // The pad's pause button fires once per press, so a button still held
+    // after resuming does not pause again; the window's close button pauses
+    // too, where Escape would.
+    bool pad_pause = gamepad_pause_pressed();
+    if ((key[KEY_ESC] || pad_pause || close_requested()) && result == PLAY_ON &&
         (m->player == nullptr || hero_can_act(m->player))) {
         take_close_request();
         result = PLAY_PAUSED;

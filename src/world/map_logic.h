@@ -11,6 +11,7 @@ enum play_result : uint8_t {
     PLAY_CLEARED = 2,
     PLAY_OUT_OF_TIME = 3,
     PLAY_KILLED = 4,
+    PLAY_RESTARTED = 5,   // given up from the pause menu: costs a life, as a death does
 };
 
 // Runs the hero, baddies, features, goodies, projectiles and floating texts

@@ -131,7 +131,7 @@ TEST(Harden, TheCloseButtonDuringPlayOpensThePauseMenu) {
     e2e::screenshot(g, "close_button_pause_menu");
     // The pause menu stays; "exit game" then leaves the run, and the close
     // button on the title menu ends the game.
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
     ASSERT_TRUE(click_close_button(g));
     ASSERT_TRUE(e2e::wait_exit(g, 10));

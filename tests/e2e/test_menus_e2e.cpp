@@ -196,7 +196,7 @@ TEST(MenusE2E, NoSaveAndBackLeavesTheFileUntouched) {
 
 TEST(MenusE2E, PauseMenuOverTheGameResumesWhenEscapeIsLetGo) {
     e2e::game g;
-    start_at_title(g, "[Video]\nvsync = 0\n");
+    start_at_title(g, "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
     keys_then(g, {"Return"}, "Play selected.\nPlaying map.\n");
     sleep_ms(500);
     hold_key(g, "Escape", 200);
@@ -205,7 +205,7 @@ TEST(MenusE2E, PauseMenuOverTheGameResumesWhenEscapeIsLetGo) {
     e2e::screenshot(g, "pause");
 
     // The options menu is drawn over the game too.
-    keys_then(g, {"Down", "Return"}, "\nRunning options menu.\n");
+    keys_then(g, {"Down", "Down", "Return"}, "\nRunning options menu.\n");
     e2e::screenshot(g, "pause-options");
     keys_then(g, {"Return"}, "\nRunning video options menu.\n");
     e2e::screenshot(g, "pause-video-page");
@@ -227,7 +227,7 @@ TEST(MenusE2E, PauseMenuOverTheGameResumesWhenEscapeIsLetGo) {
     hold_key(g, "Escape", 200);
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n", 10, 2));
     sleep_ms(300);
-    keys_then(g, {"Up", "Return"}, "\nRunning title menu.\n", 2);
+    keys_then(g, {"Up", "Return", "Up", "Return"}, "\nRunning title menu.\n", 2);
     leave_from_title(g);
     EXPECT_TRUE(g.message_boxes.empty());
 }

@@ -97,7 +97,7 @@ void start_playing(e2e::game &g, bool quick_levels = false, bool bag = true, int
     if (quick_levels) {
         write_quick_levels(g, bag, time);
     }
-    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");
+    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
     ASSERT_TRUE(e2e::wait_window(g));
@@ -120,7 +120,7 @@ TEST(PlayE2E, PauseResumeAndLeaveThroughThePauseMenu) {
     sleep_ms(1500);
     hold_key(g, "Escape", 200);
     ASSERT_TRUE(wait_log_count(g, "\nRunning pause menu.\n", 2));
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
     ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n"));
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
 
@@ -255,7 +255,7 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
 
     hold_key(g, "Escape", 200);
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
     leave_from_title(g);
 }

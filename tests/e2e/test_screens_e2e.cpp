@@ -143,7 +143,7 @@ bool write_campaign(e2e::game &g, const std::string &level, int count) {
 }
 
 void start_at_title(e2e::game &g) {
-    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");
+    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
     ASSERT_TRUE(e2e::wait_window(g));
@@ -190,7 +190,7 @@ TEST(ScreensE2E, LevelInPlay) {
 
     e2e::send_keys(g, {"Escape"});
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
     leave_from_title(g);
 }

@@ -88,7 +88,10 @@ TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
         "Initializing video.",
         "Setting graphics mode to 640 x 480 x 256 windowed.",
         "Initializing controls.",
+        "Installing gamepad.",
+        "No gamepad found.  Playing with the keyboard.",
         "Installing timer interrupt.",
+        "No progress file.  No level reached yet.",
         "Installing sound.",
         "Sound is off: no sound device.",
         "",
@@ -255,7 +258,7 @@ TEST(Shell, SavedOptionsAreAppliedAndWrittenWithTheCheatsKept) {
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n"));
     e2e::send_keys(g, {"Down", "Return"});
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning gameplay options menu.\n"));
-    e2e::send_keys(g, {"Return", "Down", "Return"});
+    e2e::send_keys(g, {"Return", "Down", "Down", "Return"});   // past the level card item
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
     std::string log = e2e::read_log(g);
     EXPECT_NE(log.find("Save gameplay options selected.\n\nUpdating configurations.\n"

@@ -62,7 +62,7 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     std::error_code ec;
     std::filesystem::copy_file(e2e::data_dir() + "/sounds.dat", g.dir + "/sounds.dat", ec);
     ASSERT_FALSE(ec) << ec.message();
-    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");
+    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
     ASSERT_TRUE(e2e::wait_window(g));
@@ -74,7 +74,7 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     // options > sound: effects down one, save.
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n"));
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Up", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Up", "Up", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Sound options selected.\n\nRunning sound options menu.\n"));
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Left"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -95,7 +95,7 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     e2e::screenshot(g, "playing");
     ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 3));
     ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
     e2e::send_keys(g, {"Escape"});   // the window may be gone before xdotool returns

@@ -49,7 +49,7 @@ map *map_from_picture(const std::vector<std::string> &rows, uint8_t tile, uint16
 
 void release_all_keys() {
     for (int i = 0; i < KEY_MAX; ++i) key[i] = 0;
-    last_dir_key = 0;
+    forget_direction_keys();
     manager.keymap.breath_latch = LATCH_IDLE;
     manager.keymap.pillar_latch = LATCH_IDLE;
 }

@@ -186,3 +186,62 @@ TEST(TickCounters, OnceASecondTheFrameRateIsTakenAndAveraged) {
     manager.fps = saved_fps;
     manager.ticks = 0;
 }
+
+namespace {
+
+std::vector<std::string> steps_seen;
+
+void note_before_level(map *level, uint16_t number) {
+    steps_seen.push_back("card " + std::to_string(number) + (level && level->player ? "" : " no hero"));
+}
+
+void note_reached(uint16_t level) {
+    steps_seen.push_back("reached " + std::to_string(level));
+}
+
+run_record run_fake_from(fake_run &r, uint16_t first_level) {
+    run_state = &r;
+    steps_seen.clear();
+    campaign_steps steps{fake_load, fake_attempt, fake_transition};
+    steps.before_level = note_before_level;
+    steps.level_reached = note_reached;
+    steps.first_level = first_level;
+    return run_levels(&steps);
+}
+
+}  // namespace
+
+TEST_F(campaign_test, RestartingTheLevelCostsALifeAsADeathDoes) {
+    fake_run r;
+    r.results = {PLAY_RESTARTED, PLAY_CLEARED, PLAY_RESTARTED, PLAY_KILLED};
+    r.points = {10, 0, 5, 0};
+    run_record run = run_fake(r);
+    EXPECT_EQ(run.outcome, RUN_GAME_OVER);   // the last life went with the last attempt
+    EXPECT_EQ(run.score, 15u);
+    const std::vector<std::string> expected = {"0:0:3:1000", "0:10:2:1000", "1:10:2:1001",
+                                               "1:15:1:1001"};
+    EXPECT_EQ(r.seen, expected);
+    EXPECT_EQ(r.transitions, 4);   // the box-in after each, restarts included
+}
+
+TEST_F(campaign_test, ARunStartsAtTheChosenLevelWithACardBeforeEachLevelsFirstAttempt) {
+    fake_run r;
+    r.results = {PLAY_KILLED, PLAY_CLEARED, PLAY_CLEARED, PLAY_PAUSED};
+    run_record run = run_fake_from(r, 14);
+    EXPECT_EQ(run.outcome, RUN_QUIT);
+    EXPECT_EQ(r.levels_loaded, (std::vector<uint16_t>{14, 15, 16}));
+    EXPECT_EQ(r.seen.front(), "14:0:3:1014");   // lives and score start fresh
+    const std::vector<std::string> expected = {"card 14", "reached 15", "card 15", "reached 16",
+                                               "card 16"};
+    EXPECT_EQ(steps_seen, expected);
+
+    // Clearing the last level reaches nothing further; a start past it is
+    // the first level.
+    fake_run last;
+    EXPECT_EQ(run_fake_from(last, 16).outcome, RUN_WON);
+    EXPECT_EQ(steps_seen, (std::vector<std::string>{"card 16"}));
+    fake_run past;
+    past.results = {PLAY_PAUSED};
+    run_fake_from(past, 17);
+    EXPECT_EQ(past.levels_loaded, (std::vector<uint16_t>{0}));
+}

@@ -151,6 +151,9 @@ TEST(Config, SavingWritesSeventeenKeysAndKeepsHandWrittenCheats) {
         "Keyboard.spin=44",
         // The sound settings, in a section of their own.
         "Sound.sound=1",           "Sound.effects=8",         "Sound.music=6",
+        // The comforts' own sections, beside the game's.
+        "Comforts.level_card=1",   "Gamepad.breath=1",        "Gamepad.pillar=2",
+        "Gamepad.spin=3",          "Gamepad.pause=8",
     };
     std::sort(written.begin(), written.end());
     std::sort(expected.begin(), expected.end());
@@ -162,7 +165,7 @@ TEST(Config, TheFirstSaveCreatesTheFile) {
     captured_log log;
     load_config("tundel.cfg", &manager);
     ASSERT_EQ(apply_configs("tundel.cfg", &manager), 0);
-    EXPECT_EQ(entries("tundel.cfg").size(), 17u + 3u);   // and the sound section
+    EXPECT_EQ(entries("tundel.cfg").size(), 17u + 3u + 5u);   // and the sound and comforts' sections
 }
 
 TEST(Config, TheSoundSectionReadsSafelyAndIsWrittenAfterTheOthers) {
@@ -193,10 +196,10 @@ TEST(Config, TheSoundSectionReadsSafelyAndIsWrittenAfterTheOthers) {
     manager.sfx_volume = 2;
     ASSERT_EQ(apply_configs("tundel.cfg", &manager), 0);
     std::vector<std::string> written = entries("tundel.cfg");
-    ASSERT_EQ(written.size(), 17u + 1u + 3u);
+    ASSERT_EQ(written.size(), 17u + 1u + 3u + 5u);   // the comforts' sections come last
     EXPECT_EQ(written[0], "Video.vsync=0");
     EXPECT_EQ(written[6], "Cheats.ignore_time=1");
-    EXPECT_EQ(std::vector<std::string>(written.end() - 3, written.end()),
+    EXPECT_EQ(std::vector<std::string>(written.end() - 8, written.end() - 5),
               (std::vector<std::string>{"Sound.sound=1", "Sound.effects=2", "Sound.music=6"}));
 }
 
@@ -277,7 +280,7 @@ TEST(Config, AFileThatIsNotPlainTextIsSetAsideAndTheDefaultsAreUsed) {
 
         // The next save writes a fresh file beside the one set aside.
         ASSERT_EQ(write_configs(&manager), 0);
-        EXPECT_EQ(entries("tundel.cfg").size(), 20u);   // 17 settings and 3 of sound
+        EXPECT_EQ(entries("tundel.cfg").size(), 17u + 3u + 5u);   // 17 settings, 3 of sound, 5 comforts
         EXPECT_EQ(read_text("tundel.cfg.bad"), text);
     }
 }
@@ -353,7 +356,17 @@ TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
         "[Sound]\n"
         "sound = 1\n"
         "effects = 8\n"
-        "music = 6\n";
+        "music = 6\n"
+        // The comforts' own sections come after the game's.
+        "\n"
+        "[Comforts]\n"
+        "level_card = 1\n"
+        "\n"
+        "[Gamepad]\n"
+        "breath = 1\n"
+        "pillar = 2\n"
+        "spin = 3\n"
+        "pause = 8\n";
     EXPECT_EQ(read_text("tundel.cfg"), expected);
 
     // A second save with nothing changed leaves the file as it is, and a

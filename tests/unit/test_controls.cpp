@@ -91,16 +91,33 @@ TEST_F(controls_test, TheArrowPressedLastWinsUntilAnyArrowIsReleased) {
     EXPECT_EQ(directions(), "LR");
 }
 
-TEST_F(controls_test, RemappedLetterDirectionsAllCount) {
+TEST_F(controls_test, RemappedLetterDirectionsRollOverAsTheArrowsDo) {
     c->up = KEY_W;
     c->left = KEY_A;
     c->down = KEY_S;
     c->right = KEY_D;
     press(KEY_A);
     press(KEY_W);
-    EXPECT_EQ(directions(), "LU");
-    press(KEY_DOWN);   // an arrow pressed last hides them
+    EXPECT_EQ(directions(), "U");      // the letter pressed last wins
+    release(KEY_A);
+    EXPECT_EQ(directions(), "U");      // rolled over: no stall between them
+    press(KEY_D);
+    release(KEY_W);
+    EXPECT_EQ(directions(), "R");
+    press(KEY_S);
+    release(KEY_S);                    // a release lets every held one count
+    press(KEY_A);
+    press(KEY_DOWN);   // an arrow pressed last hides them, as before
     EXPECT_EQ(directions(), "");
+    release(KEY_DOWN);
+    EXPECT_EQ(directions(), "LR");
+
+    press(KEY_Z);      // keys not bound to a direction leave the rule alone
+    EXPECT_EQ(directions(), "LR");
+    press(KEY_W);
+    EXPECT_EQ(directions(), "U");
+    forget_direction_keys();           // and after a reset every held one counts
+    EXPECT_EQ(directions(), "LRU");
 }
 
 TEST_F(controls_test, BreathAndPillarFireOncePerPress) {

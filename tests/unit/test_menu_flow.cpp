@@ -22,9 +22,15 @@
 #include <tuple>
 #include <vector>
 
+#include "base/comforts.h"
 #include "base/config.h"
 #include "base/manager.h"
+#include "base/progress.h"
+#include "foundation_scratch.h"
+#include "input/gamepad.h"
+#include "menus/gamepad_options.h"
 #include "menus/menu.h"
+#include "menus/start_level.h"
 #include "menus/options.h"
 #include "menus/sound_options.h"
 #include "menus/title.h"
@@ -100,6 +106,8 @@ class MenuFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = settings(manager);
+        saved_comforts = comforts;
+        comforts = DEFAULT_COMFORTS;
         saved_log = manager.log;
         saved_font = font_ingame;
         offscreen = create_bitmap(320, 240);
@@ -140,6 +148,7 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(script.empty()) << script.size() << " scripted keys were not read";
         install_keyboard_hooks(nullptr, nullptr);
+        comforts = saved_comforts;
         std::memset(const_cast<char *>(key), 0, KEY_MAX);
         key_shifts = 0;
         screen = nullptr;
@@ -172,6 +181,7 @@ protected:
     }
 
     decltype(settings(manager)) saved;
+    comfort_settings saved_comforts{};
     FILE *log = nullptr;
     FILE *saved_log = nullptr;
     FONT *saved_font = nullptr;
@@ -238,8 +248,8 @@ TEST_F(MenuFlow, BackingOutOfOptionsKeepsTheTitleHighlight) {
 }
 
 TEST_F(MenuFlow, SavedPageEndsTitleAndOptionsWithItsAnswer) {
-    // options > gameplay, flip balk, save.
-    keys({DOWN, ENTER, DOWN, ENTER, RIGHT, DOWN, ENTER});
+    // options > gameplay, flip balk, past the level card, save.
+    keys({DOWN, ENTER, DOWN, ENTER, RIGHT, DOWN, DOWN, ENTER});
     EXPECT_EQ(do_title(&manager), ANSWER_GAMEPLAY_SAVED);
     EXPECT_EQ(manager.balk, 0);
     EXPECT_EQ(log_text(),
@@ -256,15 +266,15 @@ TEST_F(MenuFlow, OptionsMenuLeadsToEachPage) {
     } cases[] = {
         {{ENTER, DOWN, DOWN, DOWN, DOWN, ENTER}, ANSWER_VIDEO_SAVED,
          "Video options selected.\n\nRunning video options menu.\nSave video options selected.\n"},
-        {{DOWN, ENTER, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED,
+        {{DOWN, ENTER, DOWN, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED,
          "Gameplay options selected.\n\nRunning gameplay options menu.\n"
          "Save gameplay options selected.\n"},
-        {{UP, UP, UP, ENTER, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED,
+        {{UP, UP, UP, UP, ENTER, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED,
          "Keyboard options selected.\n\nRunning keyboard options menu.\n"
          "Save keyboard options selected.\n"},
         // The sound page's save answers as the gameplay page's does: the
         // caller writes the settings.
-        {{UP, UP, ENTER, UP, UP, ENTER}, ANSWER_GAMEPLAY_SAVED,
+        {{UP, UP, UP, ENTER, UP, UP, ENTER}, ANSWER_GAMEPLAY_SAVED,
          "Sound options selected.\n\nRunning sound options menu.\n"
          "Save sound options selected.\n"},
         {{ESC, ENTER}, ANSWER_BACK, "Back selected.\n"},
@@ -388,7 +398,7 @@ TEST_F(MenuFlow, SettingsNoPageShowsSurviveEverySave) {
     } cases[] = {
         {"video", do_video_options, {ENTER, DOWN, RIGHT, DOWN, DOWN, DOWN, ENTER},
          ANSWER_VIDEO_SAVED},
-        {"gameplay", do_gameplay_options, {LEFT, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED},
+        {"gameplay", do_gameplay_options, {LEFT, DOWN, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED},
         {"keyboard", do_keyboard_options, {ENTER, A, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED},
     };
     for (auto &c : cases) {
@@ -555,7 +565,15 @@ TEST_F(PauseMenu, Answers) {
     } cases[] = {
         {"Escape resumes", {ESC}, ANSWER_PLAY, "\nRunning pause menu.\n"},
         {"Enter resumes", {ENTER}, ANSWER_PLAY, "\nRunning pause menu.\nResume game selected.\n"},
-        {"exit game", {UP, ENTER}, ANSWER_BACK, "\nRunning pause menu.\nExit selected.\n"},
+        {"exit game, confirmed", {UP, ENTER, UP, ENTER}, ANSWER_BACK,
+         "\nRunning pause menu.\nExit selected.\n\nRunning confirmation menu.\nYes selected.\n"},
+        {"exit game, then no: the pause menu stays", {UP, ENTER, ENTER, ESC, ESC}, ANSWER_PLAY,
+         "\nRunning pause menu.\nExit selected.\n\nRunning confirmation menu.\nNo selected.\n"},
+        {"exit game, Escape means no", {UP, ENTER, ESC, UP, UP, UP, ENTER}, ANSWER_PLAY,
+         "\nRunning pause menu.\nExit selected.\n\nRunning confirmation menu.\nNo selected.\n"
+         "Resume game selected.\n"},
+        {"restart level", {DOWN, ENTER}, ANSWER_RESTART,
+         "\nRunning pause menu.\nRestarting level.\n"},
         {"Escape on exit game only moves to resume", {UP, ESC, ESC}, ANSWER_PLAY,
          "\nRunning pause menu.\n"},
         {"Left, Right and letters do nothing", {LEFT, RIGHT, A, ENTER}, ANSWER_PLAY,
@@ -577,9 +595,9 @@ TEST_F(PauseMenu, DrawsTheGameBehindABox) {
         EXPECT_EQ(getpixel(offscreen, 9, 9), 255);   // ring of the box
         EXPECT_EQ(getpixel(offscreen, 8, 8), getpixel(offscreen, 7, 7));   // open corner
     };
-    // Down four times wraps round to "options"; the options menu is drawn
+    // Down six times wraps round to "options"; the options menu is drawn
     // over the map as well.
-    keys({press(DOWN, check), DOWN, DOWN, press(DOWN, check), press(ENTER, check),
+    keys({press(DOWN, check), DOWN, DOWN, DOWN, DOWN, press(DOWN, check), press(ENTER, check),
           press(ESC, check), ESC, ESC, ESC});
     EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_PLAY);
 }
@@ -608,10 +626,11 @@ TEST_F(PauseMenu, SavedOptionsAreAppliedAndThePauseMenuStays) {
     load_config(cfg.c_str(), &manager);   // (the defaults: no file yet)
     manager.vsync = 0;   // no retrace to wait for without a display
 
-    // options > gameplay, flip balk, save; back in the pause menu still on
+    // options > gameplay, flip balk, save (past the level card); back in
+    // the pause menu still on
     // "options": Enter opens it again, Escape twice leaves it, then Escape
     // goes to "resume game" and resumes.
-    keys({DOWN, ENTER, DOWN, ENTER, ENTER, DOWN, ENTER, ENTER, ESC, ESC, ESC, ESC});
+    keys({DOWN, DOWN, ENTER, DOWN, ENTER, ENTER, DOWN, DOWN, ENTER, ENTER, ESC, ESC, ESC, ESC});
     EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_PLAY);
     EXPECT_EQ(manager.balk, 0);
 
@@ -636,7 +655,7 @@ TEST_F(PauseMenu, SettingsThatCannotBeAppliedEndThePauseMenu) {
     load_config(cfg.c_str(), &manager);   // (the defaults: no file yet)
     manager.vsync = 0;   // no retrace to wait for without a display
     // Without a display no mode can be set: change the resolution and save.
-    keys({DOWN, ENTER, ENTER, DOWN, RIGHT, DOWN, DOWN, DOWN,
+    keys({DOWN, DOWN, ENTER, ENTER, DOWN, RIGHT, DOWN, DOWN, DOWN,
           press(ENTER, [] { screen = nullptr; })});
     EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_ERROR);
     screen = fake_screen;
@@ -646,6 +665,127 @@ TEST_F(PauseMenu, SettingsThatCannotBeAppliedEndThePauseMenu) {
     ASSERT_GE(l.size(), last.size());
     EXPECT_EQ(l.substr(l.size() - last.size()), last);
     std::remove(cfg.c_str());
+}
+
+// ---- comforts: level card, start level, gamepad page ------------------------
+
+TEST_F(MenuFlow, GameplayPageTurnsTheLevelCardOnAndOff) {
+    struct {
+        const char *what;
+        std::vector<int> script;
+        uint8_t answer;
+        uint8_t level_card;
+    } cases[] = {
+        {"Enter flips it, save keeps it", {DOWN, ENTER, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED, 0},
+        {"Left and Right flip it too", {DOWN, LEFT, RIGHT, LEFT, DOWN, ENTER},
+         ANSWER_GAMEPLAY_SAVED, 0},
+        {"no save & back drops it", {DOWN, ENTER, UP, UP, ENTER}, ANSWER_BACK, 1},
+        {"Escape drops it", {DOWN, RIGHT, ESC, ESC}, ANSWER_BACK, 1},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        comforts.level_card = 1;
+        script.assign(c.script.begin(), c.script.end());
+        EXPECT_EQ(do_gameplay_options(&manager, nullptr), c.answer);
+        EXPECT_EQ(comforts.level_card, c.level_card);
+        EXPECT_EQ(manager.balk, 1);   // the balk item was not touched
+    }
+}
+
+TEST_F(MenuFlow, PlayOffersTheLevelsReachedOnceALaterOneWasReached) {
+    scratch_dir dir;
+    load_progress("progress.txt", 16);
+    ASSERT_EQ(furthest_level(), 0);
+    std::freopen(nullptr, "w+", log);
+
+    // Nothing reached: play starts at once, at the first level.
+    keys({ENTER});
+    EXPECT_EQ(do_title(&manager), ANSWER_PLAY);
+    EXPECT_EQ(take_start_level(), 0);
+    EXPECT_EQ(log_text(), "\nRunning title menu.\nPlay selected.\n");
+
+    reach_level(2);
+    struct {
+        const char *what;
+        std::vector<int> script;
+        uint8_t answer;
+        uint16_t start;
+        const char *log;
+    } cases[] = {
+        {"continue at the furthest", {ENTER, ENTER}, ANSWER_PLAY, 2, "Starting at level 3.\n"},
+        {"Left goes back a level", {ENTER, LEFT, ENTER}, ANSWER_PLAY, 1, "Starting at level 2.\n"},
+        {"Right wraps to the first", {ENTER, RIGHT, ENTER}, ANSWER_PLAY, 0,
+         "Starting at level 1.\n"},
+        {"and Left from the first to the furthest", {ENTER, RIGHT, LEFT, LEFT, ENTER}, ANSWER_PLAY,
+         1, "Starting at level 2.\n"},
+        {"back to the title, then exit", {ENTER, DOWN, ENTER, UP, ENTER}, ANSWER_BACK, 0,
+         "Back selected.\nExit selected.\n"},
+        {"Escape twice backs out", {ENTER, ESC, ESC, ESC, ESC}, ANSWER_BACK, 0,
+         "\nRunning start level menu.\n"},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::freopen(nullptr, "w+", log);
+        script.assign(c.script.begin(), c.script.end());
+        EXPECT_EQ(do_title(&manager), c.answer);
+        EXPECT_EQ(take_start_level(), c.start);
+        std::string l = log_text();
+        EXPECT_EQ(l.rfind("\nRunning title menu.\nPlay selected.\n\nRunning start level menu.\n", 0),
+                  0u)
+            << l;
+        EXPECT_NE(l.find(c.log), std::string::npos) << l;
+    }
+}
+
+TEST_F(MenuFlow, GamepadPageAssignsButtonsFromThePad) {
+    joy[0] = JOYSTICK_INFO{};
+    joy[0].num_buttons = 12;
+    num_joysticks = 1;
+    reset_gamepad();
+    // ice breath gets button 5; the pause item, reached by Up round the
+    // list, gets button 10; a key at the prompt is ignored; Escape at the
+    // spin item's prompt keeps its button.
+    keys({ENTER, press(A, [] { joy[0].button[4].b = 1; }),
+          press(UP, [] { joy[0].button[4].b = 0; }), UP, UP, ENTER,
+          press(B, [] { joy[0].button[9].b = 1; }), press(UP, [] { joy[0].button[9].b = 0; }),
+          ENTER, ESC, DOWN, DOWN, ENTER});
+    EXPECT_EQ(do_gamepad_options(&manager, nullptr), ANSWER_GAMEPLAY_SAVED);
+    EXPECT_EQ(comforts.pad_breath, 5);
+    EXPECT_EQ(comforts.pad_pause, 10);
+    EXPECT_EQ(comforts.pad_pillar, DEFAULT_COMFORTS.pad_pillar);
+    EXPECT_EQ(comforts.pad_spin, DEFAULT_COMFORTS.pad_spin);
+    EXPECT_NE(log_text().find("Save gamepad options selected.\n"), std::string::npos);
+
+    // The pad drives the menus too: its stick down twice, then its breath
+    // button (Enter, button 5 now) on "help". Each state lasts a few polls.
+    std::freopen(nullptr, "w+", log);
+    joy[0].num_sticks = 1;
+    joy[0].stick[0].num_axis = 2;
+    joy[0].stick[0].flags = JOYFLAG_DIGITAL | JOYFLAG_SIGNED;
+    int start = polls;
+    on_poll = [start](int n) {
+        int phase = (n - start) / 4;
+        joy[0].stick[0].axis[1].d2 = phase == 1 || phase == 3;
+        joy[0].button[4].b = phase == 5;
+    };
+    EXPECT_EQ(do_title(&manager), ANSWER_HELP);
+    EXPECT_EQ(log_text(), "\nRunning title menu.\nHelp selected.\n");
+
+    on_poll = nullptr;
+    num_joysticks = 0;
+    joy[0] = JOYSTICK_INFO{};
+    reset_gamepad();
+}
+
+TEST_F(MenuFlow, GamepadPageWithoutAPadSaysSoAndChangesNothing) {
+    ASSERT_FALSE(gamepad_present());
+    keys({ENTER, A, UP, ENTER});   // the prompt takes any key
+    EXPECT_EQ(do_gamepad_options(&manager, nullptr), ANSWER_BACK);
+    EXPECT_EQ(comforts.pad_breath, DEFAULT_COMFORTS.pad_breath);
+    keys({UP, UP, ENTER, UP, UP, ENTER});   // options > gamepad, save
+    EXPECT_EQ(do_options(&manager, nullptr), ANSWER_GAMEPLAY_SAVED);
+    EXPECT_NE(log_text().find("Gamepad options selected.\n\nRunning gamepad options menu.\n"),
+              std::string::npos);
 }
 
 // ---- copy_manager -----------------------------------------------------------

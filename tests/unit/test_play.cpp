@@ -146,3 +146,35 @@ TEST(MapLogic, ActorsThatLeftTheGridOrAreDoneAreRemoved) {
     s.hold(1);
     EXPECT_EQ(count(s.m->baddies), 0);
 }
+
+namespace {
+
+void trace_position(map *m, uint32_t, void *context) {
+    auto *trace = static_cast<std::vector<std::pair<int, int>> *>(context);
+    trace->push_back({m->player->entity->x, m->player->entity->y});
+}
+
+}  // namespace
+
+TEST(PlayKeys, LetterDirectionKeysRollOverWithoutAStall) {
+    scenario s({"......", "......", "......", "......", ".P....", ".....B"});
+    manager.keymap.up = KEY_W;
+    manager.keymap.left = KEY_A;
+    manager.keymap.down = KEY_S;
+    manager.keymap.right = KEY_D;
+    // Walking right, W is pressed while D is still held, then D let go:
+    // the hero keeps moving on every tick, first right, then up.
+    std::vector<std::pair<int, int>> trace;
+    const std::vector<script_step> steps = {
+        {12, {SCRIPT_RIGHT}}, {10, {SCRIPT_RIGHT, SCRIPT_UP}}, {10, {SCRIPT_UP}}};
+    run_play_script(s.m, steps, trace_position, &trace);
+    ASSERT_EQ(trace.size(), 32u);
+    for (size_t i = 1; i < trace.size(); ++i)
+        EXPECT_NE(trace[i], trace[i - 1]) << "no move on tick " << i + 1;
+    EXPECT_GT(trace.back().first, trace.front().first);
+    EXPECT_LT(trace.back().second, trace[11].second);
+    manager.keymap.up = SCAN_UP;
+    manager.keymap.left = SCAN_LEFT;
+    manager.keymap.down = SCAN_DOWN;
+    manager.keymap.right = SCAN_RIGHT;
+}

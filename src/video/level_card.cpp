@@ -1,0 +1,119 @@
+// The level card before the first attempt at each level.
+#include "video/level_card.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/log.h"
+#include "base/manager.h"
+#include "input/controls.h"
+#include "input/gamepad.h"
+#include "input/window.h"
+#include "video/draw.h"
+#include "video/video.h"
+#include "world/map.h"
+
+namespace {
+
+// The menus' colours: their background, title and highlight.
+constexpr int COLOUR_BACKGROUND = 254;
+constexpr int COLOUR_NUMBER_OUTLINE = 7;
+constexpr int COLOUR_NUMBER_TEXT = 39;
+constexpr int COLOUR_NAME_OUTLINE = 2;
+constexpr int COLOUR_NAME_TEXT = 33;
+constexpr int COLOUR_HINT_OUTLINE = 12;
+constexpr int COLOUR_HINT_TEXT = 255;
+
+constexpr int NUMBER_Y = 60;
+constexpr int NAME_Y = 100;
+constexpr int HINT_Y = 140;
+constexpr int MARGIN = 10;
+
+FONT *card_font() {
+    return font_ingame ? font_ingame : font;
+}
+
+void centred(FONT *f, const char *text, int y, int outline, int colour) {
+    int x = OFFSCREEN_W / 2 - text_length(f, text) / 2;
+    draw_outlined_text(offscreen, f, text, x, y, outline, colour);
+}
+
+}  // namespace
+
+int fitting_line(FONT *f, const char *text, int width) {
+    int length = static_cast<int>(std::strlen(text));
+    int last_break = 0;
+    char buf[256];
+    for (int n = 1; n <= length && n < static_cast<int>(sizeof buf); ++n) {
+        std::memcpy(buf, text, static_cast<size_t>(n));
+        buf[n] = '\0';
+        if (text_length(f, buf) > width) return last_break > 0 ? last_break : (n > 1 ? n - 1 : 1);
+        if (n == length || text[n] == ' ') last_break = n;
+    }
+    return last_break > 0 ? last_break : length;
+}
+
+void draw_level_card(const map *level, uint16_t number) {
+    FONT *f = card_font();
+    clear_to_color(offscreen, COLOUR_BACKGROUND);
+    _textmode = -1;
+    char headline[32];
+    std::snprintf(headline, sizeof headline, "Level %u", unsigned{number} + 1);
+    centred(f, headline, NUMBER_Y, COLOUR_NUMBER_OUTLINE, COLOUR_NUMBER_TEXT);
+
+    if (level == nullptr) return;
+    if (level->text_1 != nullptr && level->text_1[0] != '\0') {
+        // A name too wide for the card keeps what fits.
+        std::string name = level->text_1;
+        name.resize(static_cast<size_t>(fitting_line(f, name.c_str(), OFFSCREEN_W - 2 * MARGIN)));
+        centred(f, name.c_str(), NAME_Y, COLOUR_NAME_OUTLINE, COLOUR_NAME_TEXT);
+    }
+    if (level->text_2 != nullptr) {
+        // The hint runs over as many lines as it needs, to the foot of the card.
+        int line_height = text_height(f) + 4;
+        const char *rest = level->text_2;
+        for (int y = HINT_Y; *rest != '\0' && y + line_height <= OFFSCREEN_H; y += line_height) {
+            while (*rest == ' ') ++rest;
+            if (*rest == '\0') break;
+            int n = fitting_line(f, rest, OFFSCREEN_W - 2 * MARGIN);
+            std::string line(rest, static_cast<size_t>(n));
+            centred(f, line.c_str(), y, COLOUR_HINT_OUTLINE, COLOUR_HINT_TEXT);
+            rest += n;
+        }
+    }
+}
+
+void do_level_card(const map *level, uint16_t number) {
+    write_to_log(manager.log, 0, "Showing level card.\n");
+    draw_level_card(level, number);
+    draw_to_screen();
+
+    // A key, a pad button or the time up ends the wait.
+    gamepad_wait_start();
+    clear_keybuf();
+    manager.ticks = 0;
+    const int32_t limit = static_cast<int32_t>(LEVEL_CARD_SECONDS) * manager.fps;
+    bool pressed = false;
+    // (A click on the close button ends it too; play then pauses on it.)
+    while (manager.ticks.load() < limit && !close_requested()) {
+        if (keypressed()) {
+            readkey();
+            pressed = true;
+            break;
+        }
+        if (gamepad_new_button() != 0) {
+            pressed = true;
+            break;
+        }
+        idle_wait();
+    }
+    // Escape still held would pause the game on its first tick.
+    while (pressed && key[KEY_ESC]) {
+        poll_controls();
+        idle_wait();
+    }
+    write_to_log(manager.log, 0, pressed ? "Level card closed.\n" : "Level card timed out.\n");
+}

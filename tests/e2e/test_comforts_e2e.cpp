@@ -1,0 +1,210 @@
+// The real game under Xvfb: restarting a level from the pause menu, the
+// question before leaving a run, the levels offered once a later one was
+// reached, and the level card before play. Each test plays a short
+// campaign generated in its scratch folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void hold_key(e2e::game &g, const std::string &name, int ms) {
+    std::string x = "DISPLAY=" + e2e::x_display() + " xdotool ";
+    std::system((x + "windowfocus " + std::to_string(g.window) + " >/dev/null 2>&1").c_str());
+    std::system((x + "keydown " + name + " >/dev/null 2>&1").c_str());
+    sleep_ms(ms);
+    std::system((x + "keyup " + name + " >/dev/null 2>&1").c_str());
+}
+
+// One level's source: the hero on an ice field, with a bag far from him
+// unless `bag` is false (the level is then cleared at once).
+std::string level_source(const std::string &name, const std::string &note, bool bag) {
+    std::string s = "name \"" + name + "\"\n";
+    if (!note.empty()) s += "note \"" + note + "\"\n";
+    s += "time 4000\ntiles 16 16\ngrid 20 14\n";
+    for (int r = 0; r < 14; ++r) s += "....................\n";
+    s += "player 6 2 right standing\n";
+    if (bag) s += "goodie bag 6 17 down resting\n";
+    return s;
+}
+
+// Replaces the game's seventeen levels: the first from `first`, every other
+// one from `rest`.
+void write_levels(e2e::game &g, const std::string &first, const std::string &rest) {
+    e2e::write_file(g, "first.txt", first);
+    e2e::write_file(g, "rest.txt", rest);
+    std::string names;
+    for (int level = 0; level <= 16; ++level) {
+        std::string name = std::to_string(level);
+        std::string cmd = "cd '" + g.dir + "' && '" + e2e::build_dir() + "/levelc' compile " +
+                          (level == 0 ? "first.txt " : "rest.txt ") + name + " >/dev/null";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        names += " " + name;
+    }
+    std::string cmd = "cd '" + g.dir + "' && rm -f maps.dat && dat maps.dat -s1 -k -t DATA -a" +
+                      names + " >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+void start_at_title(e2e::game &g, bool level_card) {
+    e2e::write_file(g, "tundel.cfg",
+                    std::string("[Video]\nvsync = 0\n[Comforts]\nlevel_card = ") +
+                        (level_card ? "1" : "0") + "\n");
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_window(g));
+    sleep_ms(300);
+}
+
+void pause(e2e::game &g, int times) {
+    hold_key(g, "Escape", 200);
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n", 10, times));
+    sleep_ms(300);
+}
+
+void leave_from_title(e2e::game &g) {
+    ASSERT_TRUE(e2e::send_keys(g, {"Escape", "Escape"}));
+    ASSERT_TRUE(e2e::wait_exit(g));
+    EXPECT_EQ(g.exit_code, 0);
+    EXPECT_TRUE(g.message_boxes.empty());
+    EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
+}
+
+}  // namespace
+
+TEST(ComfortsE2E, RestartingFromThePauseMenuCostsALifeUntilTheGameIsOver) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    write_levels(g, level_source("far bag", "", true), level_source("far bag", "", true));
+    start_at_title(g, false);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
+    sleep_ms(800);
+    e2e::screenshot(g, "three-lives");
+
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        pause(g, attempt);
+        if (attempt == 1) e2e::screenshot(g, "pause-menu");
+        ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return"}));   // restart level
+        ASSERT_TRUE(e2e::wait_log(g, "Restarting level.\n", 10, attempt));
+        if (attempt < 3) {
+            ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, attempt + 1));
+            sleep_ms(800);
+            if (attempt == 1) e2e::screenshot(g, "two-lives");
+        }
+    }
+    // The third restart took the last life: the game-over page waits.
+    sleep_ms(1500);
+    EXPECT_EQ(e2e::count_in_log(g, "Playing map.\n"), 3);
+    EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 1);
+    e2e::screenshot(g, "game-over");
+    ASSERT_TRUE(e2e::send_keys(g, {"space"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    leave_from_title(g);
+}
+
+TEST(ComfortsE2E, ExitGameAsksFirstAndEscapeMeansNo) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    write_levels(g, level_source("far bag", "", true), level_source("far bag", "", true));
+    start_at_title(g, false);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
+    sleep_ms(500);
+    pause(g, 1);
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));   // "exit game"
+    ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n\nRunning confirmation menu.\n"));
+    sleep_ms(300);
+    e2e::screenshot(g, "exit-asks");
+    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
+    ASSERT_TRUE(e2e::wait_log(g, "No selected.\n"));
+    // Still paused, on "exit game": Enter asks again, and "yes" leaves.
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning confirmation menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Yes selected.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    EXPECT_EQ(e2e::count_in_log(g, "Playing map.\n"), 1);
+    leave_from_title(g);
+}
+
+TEST(ComfortsE2E, AfterClearingLevelOnePlayOffersLevelsOneAndTwo) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    // Level 1 has no bag and is cleared at once; level 2 waits.
+    write_levels(g, level_source("no bag", "", false), level_source("far bag", "", true));
+    start_at_title(g, false);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Level 2 reached.  Progress saved.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, 2));
+    EXPECT_EQ(e2e::read_file(g, "progress.txt"), "Tundel progress\nfurthest_level = 1\n");
+    sleep_ms(500);
+    pause(g, 1);
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+
+    // Leave the game, start it again: the progress is still there.
+    leave_from_title(g);
+    g.exited = false;
+    g.window = 0;
+    start_at_title(g, false);
+    EXPECT_EQ(e2e::count_in_log(g, "Furthest level reached = 2.\n"), 1) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\n\nRunning start level menu.\n"));
+    sleep_ms(300);
+    e2e::screenshot(g, "offers-level-2");
+    ASSERT_TRUE(e2e::send_keys(g, {"Left"}));
+    sleep_ms(300);
+    e2e::screenshot(g, "offers-level-1");
+    ASSERT_TRUE(e2e::send_keys(g, {"Left"}));   // round again to level 2
+    sleep_ms(300);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Starting at level 2.\nPlaying map.\n"));
+    sleep_ms(800);
+    e2e::screenshot(g, "started-at-level-2");
+    pause(g, 1);
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    leave_from_title(g);
+}
+
+TEST(ComfortsE2E, TheLevelCardShowsNameAndHintAndTheClockWaits) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    write_levels(g,
+                 level_source("Across the water",
+                              "Freeze a baddie, kick the cube into the water and walk over.",
+                              true),
+                 level_source("far bag", "", true));
+    start_at_title(g, true);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nShowing level card.\n"));
+    sleep_ms(2500);
+    e2e::screenshot(g, "card");
+    // Play has not begun: the clock waits for the card.
+    EXPECT_EQ(e2e::count_in_log(g, "Playing map.\n"), 0);
+    ASSERT_TRUE(e2e::send_keys(g, {"space"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Level card closed.\nPlaying map.\n"));
+    sleep_ms(200);
+    e2e::screenshot(g, "play-after-card");
+
+    // A restart is no new first attempt: no card.
+    pause(g, 1);
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, 2));
+    EXPECT_EQ(e2e::count_in_log(g, "Showing level card.\n"), 1);
+    pause(g, 2);
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    leave_from_title(g);
+}
