@@ -31,9 +31,12 @@
 //                  player <statuses> <anim> [k=v...]
 //                  tile <graphics> <anim> [k=v...]
 //                  life <anim>
+//                  picture <name> <anim>
 //                Numbers are lists like "0,2,5-8". "ntic=" and "npla=" override
 //                the animation's own values; other k=v pairs fill in "$k",
-//                with "*" in the value standing for the kind.
+//                with "*" in the value standing for the kind. A picture (the
+//                title's logo, the ice floe) goes by its name into the object
+//                after the projectiles, looked up and cycled like a tile.
 //
 // The tool writes every frame as an 8-bit BMP into a folder tree that mirrors
 // the datafile, lets `dat` pack the tree, sets the timing properties and
@@ -522,8 +525,11 @@ std::vector<int> number_list(const std::string &s, const std::string &where) {
     return out;
 }
 
+// The game addresses the top-level objects by position. Objects added later
+// go after the first nine, so the positions the game relies on never move.
 const char *const top_names[] = {"0_baddies", "1_features", "2_unused", "3_goodies", "4_tiles",
-                                 "5_life", "6_palette", "7_player", "8_projectiles"};
+                                 "5_life", "6_palette", "7_player", "8_projectiles", "9_pictures"};
+constexpr int TOP_OBJECTS = sizeof top_names / sizeof top_names[0];
 
 bool life_done = false;
 
@@ -539,6 +545,20 @@ void read_layout(const std::string &path, const std::string &root) {
         auto w = split(line);
         if (w.empty()) continue;
         const std::string &what = w[0];
+        if (what == "picture") {
+            if (w.size() != 3) fail("%s: picture <name> <anim>", where.c_str());
+            const std::string &pic = w[1];
+            for (char c : pic)
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                    fail("%s: a picture name is letters, digits and _", where.c_str());
+            if (!anim_paths.count(w[2])) fail("%s: unknown animation '%s'", where.c_str(), w[2].c_str());
+            const anim &a = get_anim(w[2], {});
+            std::string obj = std::string(top_names[9]) + "/" + pic;
+            if (!placed.insert(obj).second) fail("%s: picture %s given twice", where.c_str(), pic.c_str());
+            if (!a.headings.count("any")) fail("%s: pictures have no headings", where.c_str());
+            write_frames(root, obj, a.headings.at("any"), a.ntic, "", true);
+            continue;
+        }
         size_t numbers = what == "player" || what == "tile" ? 1 : what == "life" ? 0 : 2;
         if (what != "player" && what != "tile" && what != "life" && what != "baddie" && what != "feature" &&
             what != "goodie" && what != "projectile")
@@ -667,10 +687,12 @@ int main(int argc, char **argv) {
     // position and the frames are numbered f00, f01, ... so both come out in
     // the order the game addresses them by.
     std::vector<std::string> add = {"-k", "-n1", "-bpp", "8", "-t", "BMP", "-a", "-r", tmp};
-    for (int i = 0; i < 9; i++) {
+    for (int i = 0; i < TOP_OBJECTS; i++) {
         if (i == 6) continue;
         std::string p = root + "/" + top_names[i];
         if (i == 2 || i == 5) p += ".bmp";
+        struct stat st;
+        if (i == 9 && stat(p.c_str(), &st) != 0) continue;   // no pictures in the layout
         add.push_back(p);
     }
     run_dat(add);

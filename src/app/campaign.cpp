@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "app/high_score_entry.h"
 #include "app/startup.h"
 #include "base/log.h"
 #include "base/manager.h"
@@ -15,6 +16,7 @@
 #include "menus/title.h"
 #include "play/play.h"
 #include "play/sound.h"
+#include "video/help_pages.h"
 #include "video/screens.h"
 #include "world/level_file.h"
 #include "world/map.h"
@@ -107,9 +109,11 @@ void run_maps() {
     switch (run.outcome) {
     case RUN_GAME_OVER:
         do_game_over(run.score);
+        record_high_score(run.score, static_cast<uint16_t>(run.level + 1));
         break;
     case RUN_WON:
         do_won(run.score);
+        record_high_score(run.score, HIGH_SCORE_LEVEL_WON);
         break;
     default:
         break;
@@ -178,6 +182,11 @@ void do_help() {
     void (*const pages[])() = {show_help1, show_help2, show_help3, show_help4};
     for (auto page : pages) {
         page();
+        wait_for_key();
+    }
+    // Then the pictures of everything in the game, and the keys as set.
+    for (int page = 1; page <= ILLUSTRATED_HELP_PAGES; page++) {
+        show_illustrated_help(page);
         wait_for_key();
     }
     do_box_in(5);

@@ -6,7 +6,9 @@
 
 #include "app/campaign.h"
 #include "app/command_line.h"
+#include "app/screen_choice.h"
 #include "app/startup.h"
+#include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
@@ -16,13 +18,25 @@
 #include "video/video.h"
 
 int main(int argc, char **argv) {
+    // The command line is read before anything opens: --help and --version
+    // answer in the terminal and leave, a bad option leaves with code 2.
     command_line cl;
     const char *bad = nullptr;
     if (parse_command_line(argc, argv, &cl, &bad) != 0) {
-        std::fprintf(stderr, "tundel: unknown or incomplete option \"%s\"\n%s", bad,
+        std::fprintf(stderr, "tundel: unknown or incomplete option '%s'\n\n%s", bad,
                      command_line_usage());
         return 2;
     }
+    if (cl.help) {
+        std::fputs(command_line_usage(), stdout);
+        return 0;
+    }
+    if (cl.version) {
+        std::printf("%s %s\n", TUNDEL_NAME, TUNDEL_VERSION);
+        return 0;
+    }
+    choose_screen_for_run(cl.fullscreen);
+
     if (init_tundel()) {
         write_to_log(manager.log, 1, "Could not initialize game.\n\nTerminating game.\n");
         allegro_message("%s %s:  There were errors initializing the game.\nAs a result, the game "
@@ -46,7 +60,8 @@ int main(int argc, char **argv) {
 
     bool running = true;
     while (running) {
-        switch (do_title(&manager)) {
+        const int answer = do_title(&manager);
+        switch (answer) {
         case ANSWER_PLAY:
             run_maps();
             break;
@@ -56,7 +71,8 @@ int main(int argc, char **argv) {
         case ANSWER_VIDEO_SAVED:
         case ANSWER_GAMEPLAY_SAVED:
         case ANSWER_KEYBOARD_SAVED:
-            switch (apply_configs(CONFIG_FILE, &manager)) {
+            switch (apply_saved_settings(game_path(GAME_FILE_CONFIG, CONFIG_FILE).c_str(),
+                                         &manager, answer == ANSWER_VIDEO_SAVED)) {
             case APPLY_NOT_SAVED:
                 show_settings_not_saved();
                 break;

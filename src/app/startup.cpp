@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "app/campaign.h"
+#include "app/screen_choice.h"
 #include "base/datafile_check.h"
 #include "base/game_paths.h"
 #include "base/config.h"
@@ -68,6 +71,12 @@ uint8_t init_tundel() {
     // release anything.
     manager.sprites = nullptr;
 
+    // The folders come first: the log is written in one of them.
+    std::vector<std::string> folder_problems;
+    set_game_folders(&folder_problems);
+    for (const std::string &problem : folder_problems)
+        std::fprintf(stderr, "%s %s:  %s", TUNDEL_NAME, TUNDEL_VERSION, problem.c_str());
+
     manager.log = open_log(game_path(GAME_FILE_STATE, LOG_FILE).c_str());
     if (!manager.log)
         std::fprintf(stderr, "%s %s:  log could not be created.\n\n", TUNDEL_NAME, TUNDEL_VERSION);
@@ -78,6 +87,15 @@ uint8_t init_tundel() {
     const std::tm *local = std::localtime(&now);
     write_to_log(manager.log, 0, "%s %s Log\n%s\nInitializing game.\n\n", TUNDEL_NAME,
                  TUNDEL_VERSION, local ? std::asctime(local) : "(time unknown)\n");
+    const game_folders &folders = current_game_folders();
+    write_to_log(manager.log, 0,
+                 "Data folder: %s\nSettings folder: %s\nLog, scores and progress folder: %s\n"
+                 "Screenshots folder: %s/screens\n",
+                 folders.data.c_str(), folders.config.c_str(), folders.state.c_str(),
+                 folders.shots.c_str());
+    for (const std::string &problem : folder_problems)
+        write_to_log(manager.log, 1, "%s", problem.c_str());
+    write_to_log(manager.log, 0, "\n");
 
     write_to_log(manager.log, 0, "Initializing Allegro.\n");
     if (allegro_init() != 0) {
@@ -98,6 +116,7 @@ uint8_t init_tundel() {
     write_to_log(manager.log, 0, "%s %i.%i\n\n", os_type_str(), os_version, os_revision);
 
     load_config(game_path(GAME_FILE_CONFIG, CONFIG_FILE).c_str(), &manager);
+    apply_screen_choice(&manager);
 
     write_to_log(manager.log, 0, "\nInstalling keyboard.\n");
     if (install_keyboard() != 0) {

@@ -25,10 +25,6 @@ list_node *append_to_list(list *l, void *data, uint8_t value) {
     return node;
 }
 
-list_node *get_iterator(list *l) { return l->head; }
-
-list_node *next_iterator(list_node *node) { return node->next; }
-
 void remove_from_list(list *l, void *data, uint8_t value) {
     list_node *prev = nullptr;
     for (list_node *node = l->head; node != nullptr; prev = node, node = node->next) {

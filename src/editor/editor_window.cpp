@@ -548,9 +548,13 @@ void run_editor(const char *path) {
 
     ed.level = empty_level(DEFAULT_COLS, DEFAULT_ROWS);
     if (path != nullptr) {
-        ed.path = path;
-        if (exists(path) || std::string(path).find('#') != std::string::npos) open_level(ed, path);
-        else say(ed, std::string("new level, saves to ") + path);
+        // A file that cannot be read is never overwritten: saving then asks.
+        if (exists(path) || std::string(path).find('#') != std::string::npos) {
+            open_level(ed, path);
+        } else {
+            ed.path = path;
+            say(ed, std::string("new level, saves to ") + path);
+        }
     }
     level_changed(ed);
     write_to_log(manager.log, 0, "Editor ready.\n");

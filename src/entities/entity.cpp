@@ -161,23 +161,6 @@ bool is_entity_on_tile(entity *e, map *m, uint8_t row, uint8_t col, uint16_t min
     return ox > 0 && oy > 0 && ox >= min_w && oy >= min_h;
 }
 
-bool will_entities_collide(entity *a, entity *b, map *m, uint16_t min_w, uint16_t min_h) {
-    (void)m;
-    if (a->speed == 0 || a == b) return false;
-    // The mover's box one step ahead; only its corner changes.
-    int ax = static_cast<int16_t>(a->x + a->speed * a->dx);
-    int ay = static_cast<int16_t>(a->y + a->speed * a->dy);
-    int ox = 0, oy = 0;
-    if (ax == b->x) ox = a->bb_width;
-    else if (ax < b->x && a->dx >= 0) ox = ax + a->bb_width - b->x;
-    else if (ax > b->x && a->dx <= 0) ox = b->x + b->bb_width - ax;
-    if (ay == b->y) oy = a->bb_height;
-    else if (ay < b->y && a->dy >= 0) oy = ay + a->bb_height - b->y;
-    else if (ay > b->y && a->dy <= 0) oy = b->y + b->bb_height - ay;
-    if (ox <= 0 || oy <= 0 || ox < min_w || oy < min_h) return false;
-    return (a->dy != 0 && ox >= oy) || (a->dx != 0 && oy >= ox);
-}
-
 bool will_step_oob(entity *e, map *m) {
     if (e->x_offset != 0 || e->y_offset != 0 || e->speed == 0) return false;
     return (e->dy < 0 && e->row == 0) || (e->dy > 0 && e->row + e->bb_rows >= m->rows) ||

@@ -134,6 +134,13 @@ void draw_menu(menu *m, bool over_map) {
         rectfill(offscreen, 10, 10, right, bottom, COLOUR_BACKGROUND);
     }
 
+    draw_menu_texts(m);
+}
+
+void draw_menu_texts(menu *m) {
+    FONT *f = menu_font() ? menu_font() : font;
+    uint8_t h = static_cast<uint8_t>(text_height(f) + 4);
+    _textmode = -1;
     if (m->title)
         draw_outlined_text(offscreen, f, m->title, TEXT_LEFT, TEXT_TOP, COLOUR_TITLE_OUTLINE,
                            COLOUR_TITLE_TEXT);
@@ -157,22 +164,59 @@ int menu_read_key() {
     return (pressed >> 8) & 0xff;
 }
 
-uint8_t run_menu(const menu_def &def, map *level, menu_action act, void *context) {
+namespace {
+
+void draw_over_backdrop(menu *m, const menu_backdrop *backdrop) {
+    backdrop->draw();
+    draw_menu_texts(m);
+    draw_to_screen();
+}
+
+// Waits for a key while the backdrop moves on with the logic ticks, drawn
+// again after every tick that came. The close button counts as Escape, as
+// in every menu.
+int read_key_over_backdrop(menu *m, const menu_backdrop *backdrop) {
+    if (!timer_driver) return menu_read_key();
+    clear_keybuf();
+    manager.ticks = 0;
+    while (!keypressed()) {
+        if (close_requested()) return SCAN_ESC;
+        int due = manager.ticks.exchange(0);
+        if (due <= 0) {
+            idle_wait();
+            continue;
+        }
+        // After a long stall the picture skips ahead instead of racing.
+        for (int i = 0; i < due && i < 8; i++) backdrop->advance();
+        draw_over_backdrop(m, backdrop);
+    }
+    return (readkey() >> 8) & 0xff;
+}
+
+uint8_t menu_loop(const menu_def &def, map *level, const menu_backdrop *backdrop, menu_action act,
+                  void *context) {
     menu *m = construct_menu(def.title, def.count, def.labels);
     if (!m) {
         write_to_log(manager.log, 1, "%s", def.failed_line);
         return def.failed_answer;
     }
     write_to_log(manager.log, 0, "%s", def.running_line);
+    if (backdrop) backdrop->start();
 
     uint8_t answer = ANSWER_NONE;
     while (answer == ANSWER_NONE) {
-        if (level) draw_map(level);
-        draw_menu(m, level != nullptr);
-        draw_to_screen();
-
-        update_sound();
-        int key = menu_read_key();
+        int key;
+        if (backdrop) {
+            draw_over_backdrop(m, backdrop);
+            update_sound();
+            key = read_key_over_backdrop(m, backdrop);
+        } else {
+            if (level) draw_map(level);
+            draw_menu(m, level != nullptr);
+            draw_to_screen();
+            update_sound();
+            key = menu_read_key();
+        }
         if (key == SCAN_UP || key == SCAN_DOWN) push_sound_event(SND_MENU_MOVE);
         if (key == SCAN_ENTER) push_sound_event(SND_MENU_CHOOSE);
         if (key == SCAN_UP)
@@ -184,4 +228,14 @@ uint8_t run_menu(const menu_def &def, map *level, menu_action act, void *context
     }
     destruct_menu(m);
     return answer;
+}
+
+}  // namespace
+
+uint8_t run_menu(const menu_def &def, map *level, menu_action act, void *context) {
+    return menu_loop(def, level, nullptr, act, context);
+}
+
+uint8_t run_menu_over(const menu_def &def, const menu_backdrop *backdrop, menu_action act, void *context) {
+    return menu_loop(def, nullptr, backdrop, act, context);
 }

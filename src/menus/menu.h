@@ -28,6 +28,8 @@ void inc_hilite_index(menu *m);
 void dec_hilite_index(menu *m);
 void set_item_label(menu *m, uint16_t index, const char *label);
 void draw_menu(menu *m, bool over_map);
+// The title and the items alone, over whatever the off-screen bitmap holds.
+void draw_menu_texts(menu *m);
 
 // Empties the key buffer, waits for a key press and returns its scancode.
 int menu_read_key();
@@ -51,3 +53,16 @@ struct menu_def {
 // level when one is given) and reads keys until `act` decides, and destroys
 // the menu on the way out.
 uint8_t run_menu(const menu_def &def, map *level, menu_action act, void *context);
+
+// A moving picture behind a full-screen menu (the title's): the menu draws
+// it instead of the plain background, and moves it on at the logic rate
+// while it waits for a key.
+struct menu_backdrop {
+    void (*start)();     // once, as the menu opens
+    void (*advance)();   // one logic tick
+    void (*draw)();      // the whole picture behind the texts
+};
+
+// The menu loop over a backdrop. Without a running tick clock the picture
+// stands still and the key is waited for as in every menu.
+uint8_t run_menu_over(const menu_def &def, const menu_backdrop *backdrop, menu_action act, void *context);

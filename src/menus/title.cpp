@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "base/game_paths.h"
+#include "base/high_scores.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
@@ -15,12 +17,27 @@
 #include "menus/notice.h"
 #include "menus/options.h"
 #include "play/sound.h"
+#include "video/score_pages.h"
+#include "video/title_art.h"
 #include "video/video.h"
 
 namespace {
 
-enum title_item : uint16_t { TITLE_PLAY, TITLE_OPTIONS, TITLE_HELP, TITLE_EXIT, TITLE_ITEMS };
-constexpr const char *TITLE_LABELS[TITLE_ITEMS] = {"play", "options", "help", "exit"};
+// "high scores" came last, after "exit", so the first four keep their
+// places and keys.
+enum title_item : uint16_t { TITLE_PLAY, TITLE_OPTIONS, TITLE_HELP, TITLE_EXIT, TITLE_SCORES, TITLE_ITEMS };
+constexpr const char *TITLE_LABELS[TITLE_ITEMS] = {"play", "options", "help", "exit", "high scores"};
+
+// The title menu is drawn over the title picture, which moves.
+constexpr menu_backdrop TITLE_BACKDROP = {reset_title_art, advance_title_art, draw_title_art};
+
+// The table as it stands in the scores file, until a key is pressed.
+void show_score_table() {
+    high_score_table table;
+    load_high_scores(game_path(GAME_FILE_STATE, HIGH_SCORE_FILE).c_str(), &table);
+    show_high_scores(&table, -1);
+    menu_read_key();
+}
 
 enum pause_item : uint16_t { PAUSE_RESUME, PAUSE_OPTIONS, PAUSE_EXIT, PAUSE_ITEMS };
 constexpr const char *PAUSE_LABELS[PAUSE_ITEMS] = {"resume game", "options", "exit game"};
@@ -62,6 +79,10 @@ uint8_t title_key(menu *mn, int scancode, void *context) {
         case TITLE_EXIT:
             write_to_log(manager.log, 0, "Exit selected.\n");
             return ANSWER_BACK;
+        case TITLE_SCORES:
+            write_to_log(manager.log, 0, "High scores selected.\n");
+            show_score_table();
+            return ANSWER_NONE;
     }
     return ANSWER_NONE;
 }
@@ -122,7 +143,7 @@ uint8_t do_title(game_manager *m) {
                           ANSWER_ERROR};
     title_context context = {m, nullptr};
     play_music(MUSIC_TITLE);
-    return run_menu(def, nullptr, title_key, &context);
+    return run_menu_over(def, &TITLE_BACKDROP, title_key, &context);
 }
 
 uint8_t do_pause_menu(game_manager *m, map *level) {

@@ -59,18 +59,18 @@ constexpr const char *HELP_PAGE_3[] = {
     "But tundel can only create a pillar",
     "on ice.",
 };
-// Three groups of three lines: the last hint, who made the game and where
-// it lives, and where its pictures and levels come from.
+// Three groups of three lines: the last hint, the game's credits (name,
+// version, year and team), and where its pictures and levels come from.
 constexpr const char *HELP_PAGE_4[] = {
     "Tundel can freeze other baddies, too,",
     "but when he kicks them, they will",
     "shatter.",
-    "Tundel (c) 2026 the Tundel team",
-    "Home: tundel folder of this repository",
-    "Contact: write to the Tundel team there",
-    "The pictures and the seventeen levels",
-    "were made for this game by the Tundel",
-    "team.",
+    "Tundel 0.81  (c) 2026 the Tundel team",
+    "A game written in C++ on Allegro 4",
+    "by the Tundel team.",
+    "Every picture and all seventeen levels",
+    "were drawn and designed for Tundel",
+    "from scratch by the same team.",
 };
 
 constexpr const char *WON_PAGE_1[] = {
@@ -86,15 +86,16 @@ constexpr const char *WON_PAGE_1[] = {
     "background color change from the",
     "Game Over screen.",
 };
+// The game has no web page: its home is the README that comes with it.
 constexpr const char *WON_PAGE_2_HOME[] = {
     "Visit the game's homepage at",
-    "the tundel folder of this repository",
+    "the README that comes with Tundel",
     "for (possible) updates and info.",
 };
 constexpr const char *WON_PAGE_2_CREDITS[] = {
-    "Tundel (c) 2026 the Tundel team",
-    "Pictures and levels were made",
-    "for this game by the same team.",
+    "Tundel 0.81  (c) 2026 the Tundel team",
+    "Every picture and all seventeen levels",
+    "were made for this game by the team.",
 };
 
 void help_line(const char *text, int y) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "base/datafile_check.h"
 #include "base/game_paths.h"
@@ -198,22 +199,27 @@ void take_screenshot() {
     }
 
     // The first free number wins, so a gap left by a deleted file is filled.
+    // Installed, the screens folder is in the player's data folder and is
+    // made when first needed; in the working folder it never is.
     bool found = false;
+    std::string path;
     for (uint32_t n = 0; n <= 0xFFFF && !found; n++) {
         std::snprintf(name, size, "%s%u.%s", prefix, static_cast<unsigned>(n), extension);
-        found = !exists(name);
+        path = game_path(GAME_FILE_SCREENSHOT, name);
+        found = !exists(path.c_str());
     }
+    if (found) make_folder_for(path);
     if (!found) {
         write_to_log(manager.log, 1,
                      "Screenshot attempted but could not be saved.  Every name from "
                      "\"%s0.%s\" to \"%s65535.%s\" is taken.\n",
                      prefix, extension, prefix, extension);
-    } else if (save_bitmap(name, offscreen, tundel_pal) == 0) {
-        write_to_log(manager.log, 0, "Screenshot saved to \"%s\".\n", name);
+    } else if (save_bitmap(path.c_str(), offscreen, tundel_pal) == 0) {
+        write_to_log(manager.log, 0, "Screenshot saved to \"%s\".\n", path.c_str());
     } else {
         write_to_log(manager.log, 1,
                      "Screenshot attempted but could not be saved.  Attempted to save to \"%s\".\n",
-                     name);
+                     path.c_str());
     }
     std::free(name);
 }

@@ -224,15 +224,13 @@ constexpr uint32_t TABLE_KINDS = 8;
 constexpr uint32_t TABLE_STATUSES = 16;
 constexpr int ACTOR_FAMILIES = 5;   // baddies, features, goodies, player, projectiles
 
-int family_of(int top) {
-    switch (top) {
-    case SPR_BADDIES: return 0;
-    case SPR_FEATURES: return 1;
-    case SPR_GOODIES: return 2;
-    case SPR_PLAYER: return 3;
-    default: return 4;   // SPR_PROJECTILES
-    }
-}
+enum actor_family : int {
+    FAMILY_BADDIES,
+    FAMILY_FEATURES,
+    FAMILY_GOODIES,
+    FAMILY_PLAYER,
+    FAMILY_PROJECTILES,
+};
 
 struct anim_table {
     const DATAFILE *sprites = nullptr;
@@ -265,36 +263,45 @@ found_anim *keep(std::unique_ptr<found_anim> a) {
     return table.owned.back().get();
 }
 
-// The animation of an actor. Only dx != 0 and dy > 0 choose between
-// headings, so four slots cover every heading.
-found_anim *actor_anim(int top, const uint32_t *kind, uint32_t status, const entity *e) {
-    check_table();
+// Looks an actor's animation up in the datafile and keeps it in `slot`.
+// Out of line: it runs once per animation.
+__attribute__((noinline)) found_anim *look_up_actor(found_anim **slot, int family, int top,
+                                                    const uint32_t *kind, uint32_t status,
+                                                    const entity *e) {
     bool across = e->dx != 0, down = e->dy > 0;
-    int heading = (across ? 2 : 0) | (down ? 1 : 0);
-    uint32_t k = kind ? *kind : 0;
-    found_anim **slot;
-    if (k < TABLE_KINDS && status < TABLE_STATUSES) {
-        slot = &table.actors[family_of(top)][k][status][heading];
-    } else {
-        slot = &table.other_actors[std::make_tuple(family_of(top), k, status, heading)];
+    if (!slot) {
+        int heading = (across ? 2 : 0) | (down ? 1 : 0);
+        slot = &table.other_actors[std::make_tuple(family, kind ? *kind : 0, status, heading)];
+        if (*slot) return *slot;
     }
-    if (!*slot) {
-        sprite_path path;
-        DATAFILE *anim = find_actor_anim(top, kind, status, across, down, top == SPR_PROJECTILES, &path);
-        *slot = keep(read_anim(anim, path));
-    }
+    sprite_path path;
+    DATAFILE *anim = find_actor_anim(top, kind, status, across, down, top == SPR_PROJECTILES, &path);
+    *slot = keep(read_anim(anim, path));
     return *slot;
 }
 
-found_anim *tile_anim(uint8_t graphic) {
-    check_table();
-    found_anim *&slot = table.tiles[graphic];
-    if (!slot) {
-        sprite_path path;
-        DATAFILE *anim = find_tile_anim(graphic, &path);
-        slot = keep(read_anim(anim, path));
-    }
-    return slot;
+// The animation of an actor. Only dx != 0 and dy > 0 choose between
+// headings, so four slots cover every heading. The table must belong to
+// manager.sprites (check_table).
+inline found_anim *actor_anim(int family, int top, const uint32_t *kind, uint32_t status,
+                              const entity *e) {
+    uint32_t k = kind ? *kind : 0;
+    if (k >= TABLE_KINDS || status >= TABLE_STATUSES)
+        return look_up_actor(nullptr, family, top, kind, status, e);
+    int heading = (e->dx != 0 ? 2 : 0) | (e->dy > 0 ? 1 : 0);
+    found_anim **slot = &table.actors[family][k][status][heading];
+    return *slot ? *slot : look_up_actor(slot, family, top, kind, status, e);
+}
+
+__attribute__((noinline)) found_anim *look_up_tile(uint8_t graphic) {
+    sprite_path path;
+    DATAFILE *anim = find_tile_anim(graphic, &path);
+    return table.tiles[graphic] = keep(read_anim(anim, path));
+}
+
+inline found_anim *tile_anim(uint8_t graphic) {
+    found_anim *a = table.tiles[graphic];
+    return a ? a : look_up_tile(graphic);
 }
 
 void report_missing_frame(found_anim *a, int f) {
@@ -317,7 +324,7 @@ void report_no_ntic(found_anim *a) {
 
 // Frame `f` of an animation when it exists and is a bitmap, else null after
 // reporting it.
-const anim_frame *frame_of(found_anim *a, int f) {
+inline const anim_frame *frame_of(found_anim *a, int f) {
     if (f < static_cast<int>(a->frames.size()) && a->frames[f].bitmap) return &a->frames[f];
     report_missing_frame(a, f);
     return nullptr;
@@ -342,9 +349,10 @@ void show_frame(entity *e, BITMAP *bmp) {
 // which comes before the actor is placed.
 constexpr uint16_t MISSING_ANIM_TICKS = 2;
 
-bool advance_anim(entity *e, int top, const uint32_t *kind, uint32_t status,
+bool advance_anim(entity *e, int family, int top, const uint32_t *kind, uint32_t status,
                   bool restart_past_end) {
-    found_anim *a = actor_anim(top, kind, status, e);
+    check_table();
+    found_anim *a = actor_anim(family, top, kind, status, e);
     if (!a->anim) {
         if (++e->frame_ticks < MISSING_ANIM_TICKS) return false;
         e->frame_ticks = 0;
@@ -394,7 +402,7 @@ bool advance_anim(entity *e, int top, const uint32_t *kind, uint32_t status,
 
 // Timing of a cycle (projectiles, tiles): t ticks per frame, n frames.
 // False, after reporting, when the animation cannot cycle.
-bool cycle_timing(found_anim *a, uint16_t *t, uint8_t *n) {
+inline bool cycle_timing(found_anim *a, uint16_t *t, uint8_t *n) {
     *t = static_cast<uint16_t>(a->ntic);
     *n = static_cast<uint8_t>(a->nfra);
     if (*t == 0) {
@@ -408,13 +416,30 @@ bool cycle_timing(found_anim *a, uint16_t *t, uint8_t *n) {
     return true;
 }
 
+// One call of the tile cycle; the table must belong to manager.sprites.
+inline void animate_tile_now(tile *t) {
+    found_anim *a = tile_anim(t->graphic);
+    if (!a->anim) return;
+
+    uint8_t f = 0;
+    if (!a->ntic_d) {
+        uint16_t ticks;
+        uint8_t n;
+        if (!cycle_timing(a, &ticks, &n)) return;
+        f = static_cast<uint8_t>(t->anim_ticks / ticks);
+        t->anim_ticks++;
+        if (t->anim_ticks >= static_cast<uint32_t>(n) * ticks) t->anim_ticks = 0;
+    }
+    if (const anim_frame *frame = frame_of(a, f)) t->sprite = frame->bitmap;
+}
+
 }  // namespace
 
 void forget_sprite_lookups() { clear_table(); }
 
 void animate_baddie(baddie *b, map *m) {
     if (b->status == BADDIE_GONE) return;
-    if (advance_anim(b->entity, SPR_BADDIES, &b->kind, b->status, false)) {
+    if (advance_anim(b->entity, FAMILY_BADDIES, SPR_BADDIES, &b->kind, b->status, false)) {
         baddie_anim_done(b, m);
         b->entity->plays = 0;
     }
@@ -424,7 +449,7 @@ void animate_feature(feature *f, map *m) {
     if (f->status == FEATURE_REMOVED) return;
     // A feature's status changes keep its counters, so the new status's
     // animation may have fewer frames than the index reached: restart it.
-    if (advance_anim(f->entity, SPR_FEATURES, &f->kind, f->status, true)) {
+    if (advance_anim(f->entity, FAMILY_FEATURES, SPR_FEATURES, &f->kind, f->status, true)) {
         feature_anim_done(f, m);
         f->entity->plays = 0;
     }
@@ -432,7 +457,7 @@ void animate_feature(feature *f, map *m) {
 
 void animate_goodie(goodie *g) {
     if (g->status == GOODIE_COLLECTED) return;
-    if (advance_anim(g->entity, SPR_GOODIES, &g->kind, g->status, false)) {
+    if (advance_anim(g->entity, FAMILY_GOODIES, SPR_GOODIES, &g->kind, g->status, false)) {
         goodie_anim_done(g);
         g->entity->plays = 0;
     }
@@ -440,7 +465,7 @@ void animate_goodie(goodie *g) {
 
 void animate_player(player *p) {
     if (p->status == PLAYER_FINISHED) return;
-    if (advance_anim(p->entity, SPR_PLAYER, nullptr, p->status, false)) {
+    if (advance_anim(p->entity, FAMILY_PLAYER, SPR_PLAYER, nullptr, p->status, false)) {
         // The hero's handler may start a new play itself, so clear first.
         p->entity->plays = 0;
         player_anim_done(p);
@@ -450,7 +475,8 @@ void animate_player(player *p) {
 void animate_projectile(projectile *p) {
     if (p->status == PROJECTILE_SPENT) return;
     entity *e = p->entity;
-    found_anim *a = actor_anim(SPR_PROJECTILES, &p->kind, p->status, e);
+    check_table();
+    found_anim *a = actor_anim(FAMILY_PROJECTILES, SPR_PROJECTILES, &p->kind, p->status, e);
     if (!a->anim) return;
 
     // The position in the whole cycle alone decides the frame.
@@ -479,24 +505,14 @@ void animate_projectile(projectile *p) {
 }
 
 void animate_tile(tile *t) {
-    found_anim *a = tile_anim(t->graphic);
-    if (!a->anim) return;
-
-    uint8_t f = 0;
-    if (!a->ntic_d) {
-        uint16_t ticks;
-        uint8_t n;
-        if (!cycle_timing(a, &ticks, &n)) return;
-        f = static_cast<uint8_t>(t->anim_ticks / ticks);
-        t->anim_ticks++;
-        if (t->anim_ticks >= static_cast<uint32_t>(n) * ticks) t->anim_ticks = 0;
-    }
-    if (const anim_frame *frame = frame_of(a, f)) t->sprite = frame->bitmap;
+    check_table();
+    animate_tile_now(t);
 }
 
 void animate_map(map *m) {
+    check_table();
     for (uint8_t row = 0; row < m->rows; row++)
-        for (uint8_t col = 0; col < m->cols; col++) animate_tile(&m->tiles[row][col]);
+        for (uint8_t col = 0; col < m->cols; col++) animate_tile_now(&m->tiles[row][col]);
     if (m->player) animate_player(m->player);
     // The next node is taken after each call, so an actor that a done
     // handler appends is animated in the same pass.

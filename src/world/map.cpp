@@ -4,9 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/tundel.h"
 #include "base/world_alloc.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
@@ -201,10 +204,10 @@ void destruct_map(map *m) {
 }
 
 map *get_map(uint16_t level) {
-    // "maps.dat#65535" and its terminating zero fit exactly.
-    char name[15];
-    std::snprintf(name, sizeof name, "%s#%i", "maps.dat", level);
-    return construct_map_from_file(name, 0);
+    // "maps.dat#N" names the object N inside the level datafile, wherever
+    // that datafile is (in the working folder it is "maps.dat" itself).
+    std::string name = game_path(GAME_FILE_DATA, MAPS_FILE) + "#" + std::to_string(level);
+    return construct_map_from_file(name.c_str(), 0);
 }
 
 void setup_tile(tile *t, int32_t type, uint8_t graphic) {

@@ -135,6 +135,24 @@ struct box_process {
     std::string text;
 };
 
+// Reads a file the game may be writing at the same moment, or a /proc file of
+// a process that may end meanwhile. A read that a signal interrupts is tried
+// again; any other failed read ends the text there (the stream library threw).
+std::string slurp(const std::string &path) {
+    std::string out;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return out;
+}
+
 // xmessage processes started by the game: Allegro's message boxes.
 std::vector<box_process> box_processes(const game &g) {
     std::vector<box_process> boxes;
@@ -144,8 +162,7 @@ std::vector<box_process> box_processes(const game &g) {
     while (dirent *entry = readdir(proc)) {
         if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
         std::string base = std::string("/proc/") + entry->d_name;
-        std::ifstream stat_file(base + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+        std::string stat = slurp(base + "/stat");
         size_t open_paren = stat.find('('), close_paren = stat.rfind(')');
         if (open_paren == std::string::npos || close_paren == std::string::npos) continue;
         std::string comm = stat.substr(open_paren + 1, close_paren - open_paren - 1);
@@ -154,8 +171,7 @@ std::vector<box_process> box_processes(const game &g) {
         pid_t ppid = 0;
         rest >> state >> ppid;
         if (comm != "xmessage" || ppid != g.pid || state == "Z") continue;
-        std::ifstream cmd_file(base + "/cmdline", std::ios::binary);
-        std::string cmd((std::istreambuf_iterator<char>(cmd_file)), std::istreambuf_iterator<char>());
+        std::string cmd = slurp(base + "/cmdline");
         // The message is the last argument.
         if (!cmd.empty() && cmd.back() == '\0') cmd.pop_back();
         size_t last = cmd.rfind('\0');
@@ -188,22 +204,6 @@ std::string current_test_name() {
     return name;
 }
 
-// Reads a file the game may be writing at the same moment. A read that a
-// signal interrupts is tried again (the stream library threw on it instead).
-std::string slurp(const std::string &path) {
-    std::string out;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return out;
-    char buf[8192];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    close(fd);
-    return out;
-}
 
 }  // namespace
 
@@ -228,9 +228,12 @@ std::string x_display() {
 
 game::game() {
     dir = build_dir() + "/e2e-runs/" + current_test_name();
+    home = dir + ".home";
     std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir);
+    for (const std::string &d : {dir, home}) {
+        fs::remove_all(d, ec);
+        fs::create_directories(d);
+    }
 }
 
 game::~game() {
@@ -308,7 +311,20 @@ bool file_exists(const game &g, const std::string &name) {
 }
 
 std::string read_log(const game &g) {
-    return read_file(g, "log.txt");
+    return g.log_file.empty() ? read_file(g, "log.txt") : slurp(g.log_file);
+}
+
+std::string config_folder(const game &g) {
+    return g.home + "/.config/tundel";
+}
+
+std::string state_folder(const game &g) {
+    return g.home + "/.local/state/tundel";
+}
+
+void use_player_folders(game &g) {
+    g.env.push_back("TUNDEL_DATA=" + g.dir);
+    g.log_file = state_folder(g) + "/log.txt";
 }
 
 bool start(game &g, bool with_display) {
@@ -334,11 +350,19 @@ bool start(game &g, bool with_display) {
             setenv("DISPLAY", display.c_str(), 1);
         else
             unsetenv("DISPLAY");
-        std::string program = g.binary.empty() ? std::string(TUNDEL_BINARY) : g.binary;
-        std::vector<char *> argv = {const_cast<char *>(program.c_str())};
+        // The player's folders are the test's own, never the real ones.
+        setenv("HOME", g.home.c_str(), 1);
+        for (const char *name : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "TUNDEL_DATA"})
+            unsetenv(name);
+        for (const std::string &e : g.env) {
+            size_t eq = e.find('=');
+            if (eq != std::string::npos) setenv(e.substr(0, eq).c_str(), e.c_str() + eq + 1, 1);
+        }
+        std::string binary = g.binary.empty() ? TUNDEL_BINARY : g.binary;
+        std::vector<char *> argv = {const_cast<char *>(binary.c_str())};
         for (const std::string &a : g.args) argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
     setpgid(pid, pid);

@@ -46,14 +46,18 @@ struct game {
     game &operator=(const game &) = delete;
 
     std::string dir;        // scratch folder, the game's working directory
+    std::string home;       // the game's HOME: a scratch folder beside dir (the
+                            // XDG variables and TUNDEL_DATA are unset)
+    std::string binary;     // the program to start; empty: the built tundel
+    std::vector<std::string> args;   // its command line
+    std::vector<std::string> env;    // more environment, "NAME=value"
+    std::string log_file;   // where read_log looks; empty: log.txt in dir
     pid_t pid = -1;         // running game, or -1
     bool exited = false;
     int exit_code = -1;     // exit status; 128 + signal when killed by one
     bool auto_dismiss = true;
     std::vector<std::string> message_boxes;   // texts of the boxes dismissed so far
     unsigned long window = 0;                 // game window once wait_window found it
-    std::string binary;                       // program start runs; empty: the game
-    std::vector<std::string> args;            // its arguments
 
     std::string stdout_text() const;
     std::string stderr_text() const;
@@ -72,7 +76,16 @@ std::string read_file(const game &g, const std::string &name);
 bool file_exists(const game &g, const std::string &name);
 std::string read_log(const game &g);
 
-// Starts the game in g.dir. Without a display DISPLAY is left unset.
+// The folders an installed game (started away from its data) uses under
+// g.home when the XDG variables are not set.
+std::string config_folder(const game &g);   // settings
+std::string state_folder(const game &g);    // log, scores, progress
+// Makes the game read its data from g.dir through TUNDEL_DATA although
+// the folder has no maps.dat, and read_log look in the state folder.
+void use_player_folders(game &g);
+
+// Starts the game (g.binary, or the built one) in g.dir with g.args and
+// g.env. Without a display DISPLAY is left unset.
 bool start(game &g, bool with_display = true);
 
 // Waits for the game window to be mapped and gives it the keyboard focus.

@@ -222,6 +222,20 @@ TEST(Editor, OpensALevelOfTheGame) {
     sleep_ms(300);
     e2e::screenshot(g, "level-5");
     quit_editor(g);
+
+    // A source with a mistake opens as an empty level, says why, and is
+    // never overwritten: saving asks for a name (Escape: not saved).
+    e2e::game broken;
+    ASSERT_TRUE(e2e::copy_game_data(broken));
+    e2e::write_file(broken, "broken.txt", "grid 2 1\n.x\n");
+    ASSERT_TRUE(start_editor(broken, {"broken.txt"}));
+    ASSERT_TRUE(e2e::wait_log(broken, "Editor: cannot open: broken.txt: line 2: unknown tile 'x' in the grid\n"));
+    e2e::send_keys(broken, {"F2"});
+    sleep_ms(300);
+    e2e::send_keys(broken, {"Escape"});
+    ASSERT_TRUE(e2e::wait_log(broken, "Editor: not saved\n"));
+    EXPECT_EQ(e2e::read_file(broken, "broken.txt"), "grid 2 1\n.x\n");
+    quit_editor(broken);
 }
 
 TEST(LevelFile, PlaysOneLevelWithThreeLivesThenExits) {
@@ -255,8 +269,12 @@ TEST(LevelFile, PlaysOneLevelWithThreeLivesThenExits) {
             hold_key(g, "Right", 1500);
         } else {
             ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 30, 3));
-            sleep_ms(2500);
-            e2e::send_keys(g, {"Return"});   // the game-over screen
+            // Return until the game-over screen takes it (a key pressed
+            // before the screen waits is dropped with the key buffer).
+            for (int i = 0; i < 30 && !g.exited; i++) {
+                e2e::send_keys(g, {"Return"});
+                e2e::wait_log(g, "\x01never\x01", 1);   // polls the game meanwhile
+            }
         }
         ASSERT_TRUE(e2e::wait_exit(g, 30));
         EXPECT_EQ(g.exit_code, 0);

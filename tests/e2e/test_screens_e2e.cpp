@@ -196,7 +196,8 @@ TEST(ScreensE2E, LevelInPlay) {
 }
 
 // Help: four pages on one background, each a key apart, lines 12 pixels
-// apart from y 5; then the box-in and back to the title.
+// apart from y 5; six illustrated pages after them; then the box-in and
+// back to the title.
 TEST(ScreensE2E, HelpPages) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
@@ -222,6 +223,21 @@ TEST(ScreensE2E, HelpPages) {
         if (page == 1) background = ground;
         EXPECT_EQ(ground, background);
         expect_text_lines(f, ground, *layouts[page - 1]);
+        ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    }
+    // Then the illustrated pages, on the same background: a headline on
+    // top, and pictures in the left column on every page but the last.
+    for (int page = 5; page <= 10; page++) {
+        SCOPED_TRACE(page);
+        sleep_ms(800);
+        frame f;
+        ASSERT_TRUE(grab(g, "help" + std::to_string(page), &f));
+        EXPECT_EQ(dominant(f, 0, 0, 319, 239), background);
+        EXPECT_TRUE(rows_have_ink(f, background, 6, 13));
+        int picture_px = 0;
+        for (int y = 26; y < 240; y++)
+            for (int x = 6; x < 40; x++) picture_px += f.pic(x, y) != background;
+        EXPECT_GT(picture_px, page < 10 ? 600 : 300);
         ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     }
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
@@ -279,4 +295,131 @@ TEST(ScreensE2E, WonPages) {
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
     leave_from_title(g);
+}
+
+// The title screen: the menu in the top left corner stays put while the
+// picture around it moves (the walkers on the floe), the logo stands on the
+// right, and "high scores" after "exit" shows the table, which is empty
+// before the first run.
+TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    start_at_title(g);
+    sleep_ms(500);
+    frame a, b;
+    ASSERT_TRUE(grab(g, "title", &a));
+    sleep_ms(700);
+    ASSERT_TRUE(grab(g, "title_later", &b));
+    auto changed = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; y++)
+            for (int x = x0; x <= x1; x++) n += a.pic(x, y) != b.pic(x, y);
+        return n;
+    };
+    // The title line and the five items (the stars between them twinkle).
+    EXPECT_EQ(changed(18, 18, 110, 30) + changed(18, 42, 110, 102), 0) << "the menu texts moved";
+    EXPECT_GT(changed(20, 120, 300, 180), 100) << "nothing walks on the floe";
+    unsigned sky = dominant(a, 0, 0, 319, 100);
+    int logo = 0;
+    for (int y = 12; y < 60; y++)
+        for (int x = 124; x < 314; x++) logo += a.pic(x, y) != sky;
+    EXPECT_GT(logo, 3000);
+
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "High scores selected.\n"));
+    sleep_ms(500);
+    frame t;
+    ASSERT_TRUE(grab(g, "scores_empty", &t));
+    unsigned ground = dominant(t, 0, 0, 319, 239);
+    EXPECT_TRUE(rows_have_ink(t, ground, 12, 19));    // the headline
+    EXPECT_TRUE(rows_have_ink(t, ground, 88, 95));    // "No runs yet..."
+    EXPECT_FALSE(rows_have_ink(t, ground, 56, 63));   // no first row
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    sleep_ms(300);
+    // Back in the same title menu, still on "high scores": Down wraps to
+    // "play", Up twice reaches "exit".
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
+    ASSERT_TRUE(e2e::wait_exit(g));
+    EXPECT_EQ(g.exit_code, 0);
+    EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 1);
+}
+
+// Two runs that end in game over with points: the first is given a typed
+// name, the second Escape ("anonymous"); each time the table follows with
+// the run lit, and the scores file keeps both, the earlier one above the
+// tie. The title's "high scores" shows the same table.
+TEST(ScreensE2E, HighScoreNameEntryAndTable) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    // A cube slides over a bonus at once (points without a key), and a bag
+    // out of reach keeps the level from being cleared: three lives go to
+    // the clock.
+    std::string level = level_text(60, true) + "baddie cube 6 2 right sliding\ngoodie bonus 6 8 down resting\n";
+    ASSERT_TRUE(write_campaign(g, level, 17));
+    start_at_title(g);
+
+    // First run: a name.
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
+    sleep_ms(1500);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));   // leaves the game-over page
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning high-score entry.\n"));
+    sleep_ms(500);
+    frame empty_entry;
+    ASSERT_TRUE(grab(g, "name_entry_empty", &empty_entry));
+    ASSERT_TRUE(e2e::send_keys(g, {"a", "d", "a", "x", "BackSpace"}));
+    sleep_ms(500);
+    frame entry;
+    ASSERT_TRUE(grab(g, "name_entry", &entry));
+    unsigned ground = dominant(entry, 0, 0, 319, 239);
+    int typed = 0;   // the name box holds more ink with the name in it
+    for (int y = 136; y < 150; y++)
+        for (int x = 100; x < 220; x++)
+            typed += (entry.pic(x, y) != ground) - (empty_entry.pic(x, y) != ground);
+    EXPECT_GT(typed, 20);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "entered at place 1.\n"));
+    sleep_ms(500);
+    frame table;
+    ASSERT_TRUE(grab(g, "scores_after_run", &table));
+    EXPECT_TRUE(rows_have_ink(table, ground, 56, 63));    // the run's row
+    EXPECT_FALSE(rows_have_ink(table, ground, 72, 79));   // and no second one
+    std::vector<std::string> saved = e2e::lines(e2e::read_file(g, "scores.txt"));
+    ASSERT_EQ(saved.size(), 2u);
+    unsigned score = 0, lvl = 0;
+    char date[16] = "", name[32] = "";
+    ASSERT_EQ(std::sscanf(saved[1].c_str(), "%u %u %15s %31s", &score, &lvl, date, name), 4) << saved[1];
+    EXPECT_GT(score, 0u);
+    EXPECT_EQ(lvl, 1u);
+    EXPECT_STREQ(name, "ada");
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+
+    // Second run: the same score, signed "anonymous" with Escape, goes
+    // below the first.
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 6, 60));
+    sleep_ms(1500);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning high-score entry.\n", 2, 10));
+    ASSERT_TRUE(e2e::send_keys(g, {"b", "Escape"}));
+    ASSERT_TRUE(e2e::wait_log(g, "entered at place 2.\n"));
+    saved = e2e::lines(e2e::read_file(g, "scores.txt"));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[2], std::to_string(score) + " 1 " + date + " anonymous");
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 3, 10));
+
+    // The table from the title menu.
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "High scores selected.\n"));
+    sleep_ms(500);
+    frame from_title;
+    ASSERT_TRUE(grab(g, "scores_from_title", &from_title));
+    EXPECT_TRUE(rows_have_ink(from_title, ground, 72, 79));   // both rows
+    EXPECT_FALSE(rows_have_ink(from_title, ground, 88, 95));
+    ASSERT_TRUE(e2e::send_keys(g, {"Return", "Up", "Return"}));
+    ASSERT_TRUE(e2e::wait_exit(g));
+    EXPECT_EQ(g.exit_code, 0);
+    EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -50,6 +52,11 @@ TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
         "<asctime>",
         "",
         "Initializing game.",
+        "",
+        "Data folder: " + g.dir,   // maps.dat is here: everything stays here
+        "Settings folder: " + g.dir,
+        "Log, scores and progress folder: " + g.dir,
+        "Screenshots folder: " + g.dir + "/screens",
         "",
         "Initializing Allegro.",
         "<allegro id>",
@@ -133,6 +140,9 @@ TEST(Shell, AMissingDataFileStopsStartUpWithAMessageBoxAndExitCodeOne) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         e2e::game g;
+        // Without maps.dat in the folder the game looks for its data through
+        // TUNDEL_DATA and logs in the player's folder.
+        e2e::use_player_folders(g);
         // A stand-in sprite file is enough to get past the video mode.
         if (std::string(c.file) == "maps.dat") e2e::write_stand_in_datafile(g, "sprites7.dat");
         ASSERT_TRUE(e2e::start(g));
@@ -175,9 +185,11 @@ TEST(Shell, AModeThatCannotBeSetFallsBackStepByStep) {
     // previous mode is the configured one, so it fails twice before the
     // safe mode takes over; the run then stops at the missing level data.
     e2e::game g;
+    e2e::use_player_folders(g);
     e2e::write_stand_in_datafile(g, "sprites7.dat");
-    e2e::write_file(g, "tundel.cfg",
-                    "[Video]\nfullscreen = 1\nscreen_width = 65535\nscreen_height = 65535\n");
+    ASSERT_TRUE(std::filesystem::create_directories(e2e::config_folder(g)));
+    std::ofstream(e2e::config_folder(g) + "/tundel.cfg")
+        << "[Video]\nfullscreen = 1\nscreen_width = 65535\nscreen_height = 65535\n";
     g.auto_dismiss = false;
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_message_box(g));

@@ -498,3 +498,68 @@ TEST(Anim, MapPassAnimatesAllButGoodies) {
     EXPECT_EQ(pe.frame_ticks, 1);
     EXPECT_EQ(be.frame_ticks, 2);
 }
+
+// Each animation is looked up once and remembered, for the datafile in use
+// only: another datafile in manager.sprites is used from the next call, and
+// after forget_sprite_lookups() a datafile changed in place is read afresh.
+// Kinds and statuses of any size are found like the usual ones.
+TEST(Anim, LookupsFollowTheDatafileInUse) {
+    DATAFILE *old = manager.sprites;
+    DATAFILE *a = player_sprites(PLAYER_DYING, anim_item("d", 2, 16, 16, "3", "2", "i"));
+    DATAFILE *b = player_sprites(PLAYER_DYING, anim_item("d", 2, 10, 12, "3", "2", "i"));
+    test_player t(PLAYER_DYING);
+    manager.sprites = a;
+    animate_player(&t.p);
+    EXPECT_EQ(t.e.width, 16);
+    manager.sprites = b;
+    animate_player(&t.p);
+    EXPECT_EQ(t.e.width, 10);
+    manager.sprites = a;
+    animate_player(&t.p);
+    EXPECT_EQ(t.e.width, 16);
+    EXPECT_EQ(t.e.frame_ticks, 0);   // three calls of NTIC 3: on to frame 1
+    EXPECT_EQ(t.e.frame, 1);
+
+    // NTIC 3 becomes 1 in place: read again once forgotten.
+    DATAFILE *anim = find_datafile_object(a, "player/5/d/d");
+    ASSERT_NE(anim, nullptr);
+    for (DATAFILE_PROPERTY *p = anim->prop; p->type != DAT_END; p++)
+        if (p->type == DAT_ID('N', 'T', 'I', 'C')) p->dat[0] = '1';
+    forget_sprite_lookups();
+    animate_player(&t.p);
+    EXPECT_EQ(t.e.frame, 0);   // frame 1 shown for one call, then back to 0
+    EXPECT_EQ(shown_frame(t.e.sprite), 1);
+    manager.sprites = old;
+    free_test_datafile(a);
+    free_test_datafile(b);
+
+    struct row {
+        uint32_t kind, status;
+        int8_t dx, dy;
+        int frames;   // of the animation that must be shown
+    } rows[] = {
+        {3, 2, 0, 1, 2},          // in the table
+        {300, 2, 0, 1, 3},        // beyond it: a damaged level's numbers
+        {4, 70000, 1, 0, 4},
+        {301, 70000, 0, -1, 5},
+    };
+    // Each kind's status has the wanted animation and, beside it, the one
+    // of the other vertical heading.
+    std::vector<dat_item> kinds;
+    for (const row &r : rows) {
+        dat_item status = nested_item(std::to_string(r.status), {nested_item(r.dx ? "!" : "=", {
+            anim_item(r.dy > 0 ? "+" : "-", r.frames, 16, 16, "1", std::to_string(r.frames).c_str(), "i"),
+            anim_item(r.dy > 0 ? "-" : "+", 1, 16, 16, "1", "1", "i")})});
+        kinds.push_back(nested_item(std::to_string(r.kind), {std::move(status)}));
+    }
+    scoped_test_sprites s(make_sprites_with({{SPR_FEATURES, nested_item("f", std::move(kinds))}}));
+    for (const row &r : rows) {
+        SCOPED_TRACE(std::to_string(r.kind) + "/" + std::to_string(r.status));
+        entity e{};
+        e.dx = r.dx;
+        e.dy = r.dy;
+        feature f{&e, r.kind, r.status, nullptr};
+        for (int call = 0; call < r.frames; call++) animate_feature(&f, nullptr);
+        EXPECT_EQ(shown_frame(e.sprite), r.frames - 1);
+    }
+}

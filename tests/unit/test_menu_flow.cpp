@@ -189,8 +189,10 @@ TEST_F(MenuFlow, TitleMenuAnswers) {
     } cases[] = {
         {"play", {ENTER}, ANSWER_PLAY, "\nRunning title menu.\nPlay selected.\n"},
         {"help", {DOWN, DOWN, ENTER}, ANSWER_HELP, "\nRunning title menu.\nHelp selected.\n"},
-        {"exit, reached by wrapping up", {UP, ENTER}, ANSWER_BACK,
+        {"exit, reached by wrapping up past high scores", {UP, UP, ENTER}, ANSWER_BACK,
          "\nRunning title menu.\nExit selected.\n"},
+        {"high scores, shown until a key, then the menu again", {UP, ENTER, ENTER, DOWN, ENTER},
+         ANSWER_PLAY, "\nRunning title menu.\nHigh scores selected.\nPlay selected.\n"},
         {"Escape jumps to exit, a second one leaves", {ESC, ESC}, ANSWER_BACK,
          "\nRunning title menu.\n"},
         {"Escape from the middle, then Enter on exit", {DOWN, ESC, ENTER}, ANSWER_BACK,
@@ -209,12 +211,16 @@ TEST_F(MenuFlow, TitleMenuAnswers) {
 }
 
 TEST_F(MenuFlow, TitleMenuIsDrawnFullScreenEachPass) {
-    // Each pass draws the whole menu and hands the frame to the screen.
+    // Each pass draws the whole menu over the title picture and hands the
+    // frame to the screen: nothing of the old picture is left.
     manager.frames = 0;
     clear_to_color(offscreen, 3);
     keys({press(ESC,
                 [this] {
-                    EXPECT_EQ(getpixel(offscreen, 319, 239), 254);
+                    int old = 0;
+                    for (int y = 0; y < 240; y++)
+                        for (int x = 0; x < 320; x++) old += getpixel(offscreen, x, y) == 3;
+                    EXPECT_EQ(old, 0);
                     EXPECT_EQ(getpixel(offscreen, 9, 9), 254);   // no box ring
                     EXPECT_EQ(manager.frames, 1);
                 }),

@@ -65,9 +65,9 @@ TEST_F(ScreensTest, HelpPagesLines) {
         {2, 5 + 1 * h, "with his ice breath (left Alt by"},
         {3, 5 + 6 * h, "on ice."},
         {4, 5 + 2 * h, "shatter."},
-        {4, 25 + 3 * h, "Tundel (c) 2026 the Tundel team"},
-        {4, 40 + 6 * h, "The pictures and the seventeen levels"},
-        {4, 40 + 8 * h, "team."},
+        {4, 25 + 3 * h, "Tundel 0.81  (c) 2026 the Tundel team"},
+        {4, 40 + 6 * h, "Every picture and all seventeen levels"},
+        {4, 40 + 8 * h, "from scratch by the same team."},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.text);
@@ -101,8 +101,8 @@ TEST_F(ScreensTest, WonPages) {
     EXPECT_TRUE(shows(centre_x("Visit the game's homepage at"), 20, 7, 39, 8, "Visit the game's homepage at"));
     EXPECT_TRUE(shows(centre_x("for (possible) updates and info."), 20 + 2 * s, 7, 39, 8,
                       "for (possible) updates and info."));
-    EXPECT_TRUE(shows(centre_x("Tundel (c) 2026 the Tundel team"), 40 + 3 * s, 7, 39, 8,
-                      "Tundel (c) 2026 the Tundel team"));
+    EXPECT_TRUE(shows(centre_x("Tundel 0.81  (c) 2026 the Tundel team"), 40 + 3 * s, 7, 39, 8,
+                      "Tundel 0.81  (c) 2026 the Tundel team"));
     EXPECT_TRUE(shows(centre_x("Thanks for playing."), 60 + 6 * s, 7, 39, 8, "Thanks for playing."));
     EXPECT_TRUE(shows(centre_x("score 0000001500"), 240 - s - 20, 2, 33, 8, "score 0000001500"));
     EXPECT_TRUE(margins_clear(8, 1, 1));

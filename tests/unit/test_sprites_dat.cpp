@@ -288,6 +288,7 @@ TEST_F(SpritesDat, PaletteKeepsEveryScreenLegible) {
         {"highlighted item on the menu", 39, 254, 100},
         {"title on the menu", 33, 254, 100},
         {"help text on the help page", 17, 11, 100},
+        {"headline on the help page", 39, 11, 100},
         {"title on the game-over page", 33, 12, 100},
         {"highlighted item on the game-over page", 39, 12, 100},
         {"highlighted item on the won page", 39, 8, 100},
@@ -306,6 +307,24 @@ TEST_F(SpritesDat, PaletteKeepsEveryScreenLegible) {
     ASSERT_NE(ice, nullptr);
     BITMAP *b = frames(ice)[0];
     EXPECT_GE(std::abs(luma(getpixel(b, 8, 8)) - luma(254)), 100);
+}
+
+// The title screen's pictures go by name in the object after the nine the
+// game finds by position: the logo fits beside the title menu (which ends
+// at x 110), the floe across the sea band (y 112 to 207) of the picture.
+TEST_F(SpritesDat, TitlePicturesFollowTheNineObjects) {
+    ASSERT_EQ(sprites[9].type, DAT_FILE);
+    const struct {
+        const char *name;
+        int max_w, max_h;
+    } pictures[] = {{"logo", 320 - 116, 56}, {"floe", 300, 84}};
+    for (const auto &p : pictures) {
+        DATAFILE *anim = child(&sprites[9], p.name);
+        ASSERT_EQ(check_animation(anim, true), "") << p.name;
+        BITMAP *b = frames(anim)[0];
+        EXPECT_LE(b->w, p.max_w) << p.name;
+        EXPECT_LE(b->h, p.max_h) << p.name;
+    }
 }
 
 // The real levels, read by the game's own map reader with these sprites:

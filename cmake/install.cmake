@@ -1,0 +1,122 @@
+# cmake --install (any prefix, DESTDIR honoured) and the Debian package:
+#   bin/tundel                         the game
+#   share/tundel/*.dat                 every datafile the build puts in run/
+#   share/applications/<program>.desktop
+#   share/icons/hicolor/NxN/apps/tundel.png   the hero, drawn from sprites7.dat
+#   share/metainfo/<id>.metainfo.xml   AppStream
+#   share/man/man6/<program>.6.gz
+#   share/doc/tundel/                  README, copyright, changelog
+# The package: `cpack -G DEB` in the build folder (scripts/package.sh).
+
+set(TUNDEL_APPSTREAM_ID "io.github.tundel.tundel" CACHE STRING "AppStream component id")
+set(TUNDEL_SCREENSHOT_URL "https://tundel.github.io/screenshots" CACHE STRING
+    "Where the AppStream screenshots are published")
+set(TUNDEL_INSTALLED_DATA ${CMAKE_INSTALL_FULL_DATADIR}/tundel)
+set(TUNDEL_DIST ${CMAKE_SOURCE_DIR}/dist)
+set(TUNDEL_DIST_BUILD ${CMAKE_BINARY_DIR}/dist)
+file(MAKE_DIRECTORY ${TUNDEL_DIST_BUILD})
+find_program(GZIP_TOOL gzip REQUIRED)
+
+# One program: its binary, and its desktop entry and manual page when dist/
+# has them (dist/<program>.desktop, dist/<program>.6.in). A second program
+# needs one more call at the end of this file.
+function(tundel_install_program program)
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(EXISTS ${TUNDEL_DIST}/${program}.desktop)
+    install(FILES ${TUNDEL_DIST}/${program}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  endif()
+  if(EXISTS ${TUNDEL_DIST}/${program}.6.in)
+    configure_file(${TUNDEL_DIST}/${program}.6.in ${TUNDEL_DIST_BUILD}/${program}.6 @ONLY)
+    add_custom_command(
+      OUTPUT ${TUNDEL_DIST_BUILD}/${program}.6.gz
+      COMMAND ${GZIP_TOOL} -9nkf ${TUNDEL_DIST_BUILD}/${program}.6
+      DEPENDS ${TUNDEL_DIST_BUILD}/${program}.6 ${TUNDEL_DIST}/${program}.6.in
+      VERBATIM)
+    add_custom_target(${program}_man ALL DEPENDS ${TUNDEL_DIST_BUILD}/${program}.6.gz)
+    install(FILES ${TUNDEL_DIST_BUILD}/${program}.6.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  endif()
+endfunction()
+
+# The data: every datafile in run/, so a new one (sounds.dat...) is
+# installed without a change here. Logs, settings and screenshots of runs
+# from that folder are not.
+install(CODE "
+  file(GLOB tundel_datafiles \"${TUNDEL_RUN_DIR}/*.dat\")
+  if(NOT tundel_datafiles)
+    message(FATAL_ERROR \"No datafiles in ${TUNDEL_RUN_DIR}: build the game first\")
+  endif()
+  file(INSTALL \${tundel_datafiles}
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tundel\"
+       PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+")
+
+# Icons: the standing hero from the built sprite datafile, scaled up by
+# whole pixels.
+find_program(CONVERT_TOOL convert REQUIRED)
+set(TUNDEL_ICON_SIZES 16 32 48 64 128 256)
+set(tundel_icons)
+foreach(size ${TUNDEL_ICON_SIZES})
+  set(dir ${CMAKE_BINARY_DIR}/icons/${size}x${size}/apps)
+  set(png ${dir}/tundel.png)
+  add_custom_command(
+    OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND icon ${TUNDEL_RUN_DIR}/sprites7.dat ${size} ${dir}/tundel.pam
+    COMMAND ${CONVERT_TOOL} ${dir}/tundel.pam -strip PNG32:${png}
+    COMMAND ${CMAKE_COMMAND} -E remove ${dir}/tundel.pam
+    DEPENDS icon ${TUNDEL_RUN_DIR}/sprites7.dat
+    COMMENT "Drawing the ${size}x${size} icon"
+    VERBATIM)
+  list(APPEND tundel_icons ${png})
+endforeach()
+add_custom_target(icons ALL DEPENDS ${tundel_icons})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
+        FILES_MATCHING PATTERN "*.png")
+
+# AppStream metadata.
+configure_file(${TUNDEL_DIST}/tundel.metainfo.xml.in
+               ${TUNDEL_DIST_BUILD}/${TUNDEL_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${TUNDEL_DIST_BUILD}/${TUNDEL_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Documents: the README, the copyright file and the changelog (gzipped, as
+# Debian's policy has it).
+add_custom_command(
+  OUTPUT ${TUNDEL_DIST_BUILD}/changelog.gz
+  COMMAND ${GZIP_TOOL} -9nc ${TUNDEL_DIST}/changelog > ${TUNDEL_DIST_BUILD}/changelog.gz
+  DEPENDS ${TUNDEL_DIST}/changelog)
+add_custom_target(changelog ALL DEPENDS ${TUNDEL_DIST_BUILD}/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${TUNDEL_DIST}/copyright
+              ${TUNDEL_DIST_BUILD}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The programs.
+tundel_install_program(tundel)
+tundel_install_program(tundel-edit)
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tundel)
+set(CPACK_PACKAGE_VERSION 0.81)
+set(CPACK_PACKAGE_VENDOR "The Tundel developers")
+set(CPACK_PACKAGE_CONTACT "The Tundel developers <maintainers@users.noreply.c-seed-220cea93.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade puzzle game on ice")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tundel walks on ice, freezes baddies into ice cubes with his breath,
+kicks the cubes so that they slide, raises ice pillars to stop them and
+bridges water by sinking cubes into it. Seventeen levels, three lives and
+a score carried from level to level.")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# dpkg-shlibdeps finds the Allegro 4 runtime library (liballegro4.4) and the
+# C and C++ runtimes from what the program links.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# xmessage shows the game's message boxes.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "x11-utils")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -1,0 +1,239 @@
+// The illustrated help pages. A page is a headline and a column of items;
+// an item shows one or two pictures from the sprite datafile, each on the
+// ground it is met on (ice, water, new ice), and beside them a few lines on
+// what the thing does. Texts name keys with {breath}-style marks, filled in
+// from the keys as set, so the pages follow the player's own settings.
+#include "video/help_pages.h"
+
+#include <allegro.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "base/manager.h"
+#include "input/key_names.h"
+#include "video/draw.h"
+#include "video/sprite_pictures.h"
+#include "video/text_wrap.h"
+#include "video/video.h"
+
+namespace {
+
+// The help pages' colours, the headline in the highlight colours.
+constexpr int COLOUR_BACKGROUND = 11;
+constexpr int COLOUR_OUTLINE = 1;
+constexpr int COLOUR_TEXT = 17;
+constexpr int COLOUR_HEADLINE_OUTLINE = 7;
+constexpr int COLOUR_HEADLINE_TEXT = 39;
+
+constexpr int HEADLINE_Y = 6;
+constexpr int FIRST_ITEM_Y = 26;
+constexpr int PICTURE_X = 6;
+constexpr int PICTURE_STEP = 18;
+constexpr int TEXT_X = 46;
+constexpr int TEXT_WIDTH = 316 - TEXT_X;
+constexpr int LINE_STEP = 12;
+constexpr int ITEM_GAP = 6;
+constexpr int TILE = 16;
+
+enum picture_kind : uint8_t { PIC_NONE, PIC_PLAYER, PIC_BADDIE, PIC_FEATURE, PIC_GOODIE, PIC_SHOT, PIC_TILE, PIC_LIFE };
+constexpr uint8_t NO_GROUND = 255;
+constexpr uint8_t ICE = 0, NEW_ICE = 7, WATER = 8;
+
+struct picture {
+    picture_kind what;
+    uint8_t kind;       // tile graphic for PIC_TILE
+    uint8_t status;
+    int8_t dx, dy;      // heading
+    uint8_t ground;     // tile drawn under it
+    uint8_t tick;       // how far into its animation
+};
+
+struct item {
+    picture pictures[2];
+    const char *text;
+};
+
+constexpr picture NONE = {PIC_NONE, 0, 0, 0, 0, NO_GROUND, 0};
+
+constexpr picture hero(uint8_t status, int8_t dx, int8_t dy, uint8_t tick = 0) {
+    return {PIC_PLAYER, 0, status, dx, dy, ICE, tick};
+}
+constexpr picture baddie(uint8_t kind, uint8_t status, uint8_t ground = ICE, uint8_t tick = 0) {
+    return {PIC_BADDIE, kind, status, 0, 1, ground, tick};
+}
+constexpr picture thing(picture_kind what, uint8_t kind, uint8_t status = 0, uint8_t tick = 0) {
+    return {what, kind, status, 0, 1, ICE, tick};
+}
+
+struct page {
+    const char *headline;
+    item items[8];
+};
+
+const page PAGES[ILLUSTRATED_HELP_PAGES] = {
+    {"Tundel and his powers",
+     {{{hero(1, 1, 0, 4), NONE}, "{walk}: walk on the ice. Water stops Tundel."},
+      {{hero(2, 1, 0), thing(PIC_SHOT, 0)}, "{breath}: ice breath. It freezes the first live baddie it meets."},
+      {{hero(3, 1, 0), baddie(0, 1)}, "{breath} next to an ice cube kicks it: the cube slides until stopped."},
+      {{hero(4, 1, 0), thing(PIC_FEATURE, 0)}, "{pillar}: raise an ice pillar in front, or take it away."},
+      {{hero(0, 0, -1), hero(0, 1, 0)}, "{spin} held with a direction: turn on the spot."},
+      {{hero(5, 0, 1, 20), NONE}, "Touch a live baddie or run out of time, and a life is lost."},
+      {{NONE, NONE}, nullptr}}},
+    {"Baddies, live and frozen",
+     {{{baddie(0, 5), baddie(0, 1)}, "Cube baddie: frozen, a cube to kick. It melts when it thaws."},
+      {{baddie(1, 5), baddie(1, 1)}, "Pusher: kicks a cube standing just in front of it."},
+      {{baddie(2, 5), baddie(2, 1)}, "Wanderer: never stops walking."},
+      {{baddie(3, 5), baddie(3, 1)}, "Chaser: comes for Tundel from five squares away."},
+      {{baddie(4, 5), baddie(4, 1)}, "Shore walker: keeps to shores and edges. Breath can't freeze it."},
+      {{baddie(2, 7, ICE, 6), NONE}, "Frozen pusher, wanderer and shore walker shatter when kicked."},
+      {{NONE, NONE}, nullptr}}},
+    {"Ice cubes and new ice",
+     {{{baddie(2, 2, ICE, 3), baddie(0, 2, ICE, 9)}, "Thawing: the freeze runs out. Cube baddies melt away."},
+      {{{PIC_BADDIE, 0, 3, 1, 0, ICE, 0}, baddie(2, 8)},
+       "A kicked cube knocks baddies away and shatters frozen ones."},
+      {{baddie(3, 1), NONE}, "A kick only wakes a frozen chaser. No points for that."},
+      {{baddie(0, 9, WATER, 0), {PIC_TILE, NEW_ICE, 0, 0, 0, NO_GROUND, 0}},
+       "A sliding cube that reaches water sinks, and the water becomes ice."},
+      {{baddie(2, 6, WATER, 0), NONE}, "A baddie knocked into the water drowns."},
+      {{NONE, NONE}, nullptr}}},
+    {"Things on the ice",
+     {{{thing(PIC_FEATURE, 0), NONE}, "Ice pillar: stops sliding cubes. Tundel raises and removes it."},
+      {{thing(PIC_FEATURE, 1), NONE}, "Block: stops cubes like a pillar, but it stays for good."},
+      {{thing(PIC_FEATURE, 2), NONE}, "Hive: lets out a new baddie for each one of its own that is gone."},
+      {{thing(PIC_FEATURE, 3), NONE}, "Pow: {breath} in front of it freezes every baddie at once."},
+      {{thing(PIC_FEATURE, 4), NONE}, "Bouncer: sends a cube that slides into it straight back."},
+      {{thing(PIC_FEATURE, 5), NONE}, "Low wall: stops walkers; cubes and breath pass over it."},
+      {{thing(PIC_FEATURE, 6), NONE}, "Fence: stops cube baddies; Tundel and other baddies pass."},
+      {{NONE, NONE}, nullptr}}},
+    {"Things to collect",
+     {{{thing(PIC_GOODIE, 0), NONE}, "Red bag: collect them all to finish the level. 1000 points."},
+      {{thing(PIC_GOODIE, 1), NONE}, "Bonus: 3200 points, more for each one a sliding cube collects."},
+      {{thing(PIC_GOODIE, 2), NONE}, "Extra life: one more try."},
+      {{{PIC_LIFE, 0, 0, 0, 0, NO_GROUND, 0}, NONE},
+       "The bar on top shows the score, the time and the lives left."},
+      {{NONE, NONE}, nullptr}}},
+    {"Your keys",
+     {{{hero(1, 0, -1, 4), hero(1, 1, 0, 4)}, "Walk: {up}, {down}, {left}, {right}."},
+      {{hero(2, 1, 0), NONE}, "{breath}: ice breath; kick a cube or a pow."},
+      {{hero(4, 1, 0), NONE}, "{pillar}: raise or remove an ice pillar."},
+      {{hero(0, 0, 1), NONE}, "{spin} with a direction: turn on the spot."},
+      {{NONE, NONE}, "Escape: pause, for options or to leave the game."},
+      {{NONE, NONE}, "Change the keys in options > keyboard."},
+      {{NONE, NONE}, nullptr}}},
+};
+
+// The text with every {mark} replaced by the name of the key it stands for.
+std::string with_keys(const char *text) {
+    const controls &k = manager.keymap;
+    char walk[80];
+    walk_keys_text(&k, walk, sizeof walk);
+    struct mark {
+        const char *name;
+        std::string value;
+    } marks[] = {{"{walk}", walk},
+                 {"{breath}", key_name(k.breath)},
+                 {"{pillar}", key_name(k.pillar)},
+                 {"{spin}", key_name(k.spin)},
+                 {"{up}", key_name(k.up)},
+                 {"{down}", key_name(k.down)},
+                 {"{left}", key_name(k.left)},
+                 {"{right}", key_name(k.right)}};
+    std::string s = text;
+    for (const mark &m : marks)
+        for (size_t at = s.find(m.name); at != std::string::npos; at = s.find(m.name, at + m.value.size()))
+            s.replace(at, std::string(m.name).size(), m.value);
+    return s;
+}
+
+BITMAP *picture_bitmap(const picture &p) {
+    uint32_t tick = p.tick;
+    switch (p.what) {
+    case PIC_PLAYER:
+        return actor_picture(SPR_PLAYER, 0, p.status, p.dx, p.dy, tick);
+    case PIC_BADDIE:
+        return actor_picture(SPR_BADDIES, p.kind, p.status, p.dx, p.dy, tick);
+    case PIC_FEATURE:
+        return actor_picture(SPR_FEATURES, p.kind, p.status, p.dx, p.dy, tick);
+    case PIC_GOODIE:
+        return actor_picture(SPR_GOODIES, p.kind, p.status, p.dx, p.dy, tick);
+    case PIC_SHOT:
+        return actor_picture(SPR_PROJECTILES, p.kind, p.status, 1, 0, tick);
+    case PIC_TILE:
+        return tile_picture(p.kind, tick);
+    case PIC_LIFE: {
+        DATAFILE *d = manager.sprites;
+        for (int i = 0; d && i <= SPR_LIFE_ICON; i++)
+            if (d[i].type == DAT_END) return nullptr;
+        return d && d[SPR_LIFE_ICON].type == DAT_BITMAP ? static_cast<BITMAP *>(d[SPR_LIFE_ICON].dat)
+                                                         : nullptr;
+    }
+    case PIC_NONE:
+        break;
+    }
+    return nullptr;
+}
+
+// Draws one picture on its ground; false when the datafile lacks either.
+bool draw_one(const picture &p, int x, int y) {
+    if (p.what == PIC_NONE) return true;
+    bool found = true;
+    if (p.ground != NO_GROUND) {
+        BITMAP *ground = tile_picture(p.ground, 0);
+        if (ground)
+            blit(ground, offscreen, 0, 0, x, y, ground->w, ground->h);
+        else
+            found = false;
+    }
+    BITMAP *pic = picture_bitmap(p);
+    if (!pic) return false;
+    // Pictures smaller than a square sit in its middle.
+    int px = x + (TILE - pic->w) / 2, py = y + (TILE - pic->h) / 2;
+    if (p.what == PIC_TILE || p.what == PIC_LIFE)
+        blit(pic, offscreen, 0, 0, px, py, pic->w, pic->h);
+    else
+        draw_picture(pic, px, py, p.dx < 0);
+    return found;
+}
+
+FONT *page_font() { return font_ingame ? font_ingame : font; }
+
+}  // namespace
+
+help_page_report draw_illustrated_help(int number) {
+    clear_to_color(offscreen, COLOUR_BACKGROUND);
+    _textmode = -1;
+    help_page_report report = {0, 0};
+    if (number < 1 || number > ILLUSTRATED_HELP_PAGES) return report;
+    const page &pg = PAGES[number - 1];
+    FONT *f = page_font();
+    draw_outlined_text(offscreen, f, pg.headline, OFFSCREEN_W / 2 - text_length(f, pg.headline) / 2, HEADLINE_Y,
+                       COLOUR_HEADLINE_OUTLINE, COLOUR_HEADLINE_TEXT);
+
+    int y = FIRST_ITEM_Y;
+    report.bottom = HEADLINE_Y + text_height(f);
+    for (const item &it : pg.items) {
+        if (!it.text) break;
+        bool pictured = it.pictures[0].what != PIC_NONE;
+        for (int i = 0; i < 2; i++)
+            if (!draw_one(it.pictures[i], PICTURE_X + i * PICTURE_STEP, y)) report.missing_pictures++;
+
+        char lines[4][WRAP_LINE_SIZE];
+        int n = wrap_text(f, with_keys(it.text).c_str(), TEXT_WIDTH, false, lines, 4);
+        int text_h = (n - 1) * LINE_STEP + text_height(f);
+        // One line stands beside the middle of the pictures.
+        int text_y = pictured && text_h < TILE ? y + (TILE - text_h) / 2 : y;
+        for (int i = 0; i < n; i++)
+            draw_outlined_text(offscreen, f, lines[i], TEXT_X, text_y + i * LINE_STEP, COLOUR_OUTLINE, COLOUR_TEXT);
+        int height = pictured && TILE > text_h ? TILE : text_h;
+        report.bottom = y + height;
+        y += height + ITEM_GAP;
+    }
+    return report;
+}
+
+void show_illustrated_help(int number) {
+    draw_illustrated_help(number);
+    draw_to_screen();
+}

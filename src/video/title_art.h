@@ -1,0 +1,12 @@
+// The picture behind the title menu: the logo, the version, the hero and a
+// few baddies walking round an ice floe, and a line with the keys as set.
+#pragma once
+#include <cstdint>
+
+// Starts the walk from the beginning.
+void reset_title_art();
+// One logic tick of the picture.
+void advance_title_art();
+// Draws the whole picture into the off-screen bitmap; the menu's texts go
+// over it, top left, where the sky is left plain.
+void draw_title_art();

@@ -1,0 +1,234 @@
+// The installed game: `cmake --install` with DESTDIR into a scratch root,
+// then the installed program started from an empty folder with its own
+// HOME. It finds its data beside itself, writes its settings and log to the
+// player's folders only, and reads the saved settings on the next start.
+// The command-line answers that leave before any window opens.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every file under `dir`, relative to it.
+std::vector<std::string> files_under(const std::string &dir) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+        if (!it->is_directory()) found.push_back(fs::relative(it->path(), dir).string());
+    return found;
+}
+
+// Installs the build into a fresh scratch root once per test program and
+// gives the installed prefix inside it ("" on failure).
+std::string installed_prefix() {
+    static std::string prefix;
+    if (!prefix.empty()) return prefix;
+    const std::string root = e2e::build_dir() + "/e2e-runs/install-root";
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    fs::create_directories(root);
+    const std::string cmd = "DESTDIR='" + root + "' cmake --install '" + e2e::build_dir() +
+                            "' > '" + root + ".log' 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        ADD_FAILURE() << cmd << "\n" << slurp(root + ".log");
+        return "";
+    }
+    prefix = root + TUNDEL_INSTALL_PREFIX;
+    return prefix;
+}
+
+// Width and height of a PNG file from its header, or {0, 0}.
+std::pair<int, int> png_size(const std::string &path) {
+    std::string head = slurp(path).substr(0, 24);
+    if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be32 = [&head](size_t at) {
+        int v = 0;
+        for (size_t i = 0; i < 4; i++) v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+
+void choose_gameplay_balk_off_and_save(e2e::game &g) {
+    ASSERT_TRUE(e2e::wait_window(g));
+    e2e::send_keys(g, {"Down", "Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n")) << e2e::read_log(g);
+    e2e::send_keys(g, {"Down", "Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning gameplay options menu.\n"));
+    e2e::send_keys(g, {"Return", "Down", "Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+}
+
+void leave_from_title(e2e::game &g) {
+    for (int i = 0; i < 12 && !g.exited; i++) {
+        e2e::send_keys(g, {"Escape"});
+        e2e::wait_log(g, "\nClosing log.\n", 0.4);
+    }
+    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    EXPECT_EQ(g.exit_code, 0);
+}
+
+}  // namespace
+
+TEST(InstallE2E, EveryFileGoesWhereTheDesktopExpectsIt) {
+    const std::string prefix = installed_prefix();
+    ASSERT_FALSE(prefix.empty());
+    const std::string share = prefix + "/" TUNDEL_INSTALL_DATADIR;
+    const std::vector<std::string> wanted = {
+        prefix + "/" TUNDEL_INSTALL_BINDIR "/tundel",
+        share + "/tundel/maps.dat",
+        share + "/tundel/sprites7.dat",
+        share + "/applications/tundel.desktop",
+        share + "/metainfo/" TUNDEL_APPSTREAM_ID ".metainfo.xml",
+        prefix + "/" TUNDEL_INSTALL_MANDIR "/man6/tundel.6.gz",
+        prefix + "/" TUNDEL_INSTALL_DOCDIR "/README.md",
+        prefix + "/" TUNDEL_INSTALL_DOCDIR "/copyright",
+        prefix + "/" TUNDEL_INSTALL_DOCDIR "/changelog.gz",
+    };
+    for (const std::string &path : wanted) EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    // Only datafiles in the data folder: no log or settings of runs in build/run.
+    for (const std::string &f : files_under(share + "/tundel"))
+        EXPECT_EQ(fs::path(f).extension(), ".dat") << f;
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        std::string s = std::to_string(size);
+        EXPECT_EQ(png_size(share + "/icons/hicolor/" + s + "x" + s + "/apps/tundel.png"),
+                  std::make_pair(size, size))
+            << s;
+    }
+}
+
+TEST(InstallE2E, TheInstalledGameWritesOnlyToThePlayersFolders) {
+    const std::string prefix = installed_prefix();
+    ASSERT_FALSE(prefix.empty());
+    e2e::game g;
+    g.binary = prefix + "/" TUNDEL_INSTALL_BINDIR "/tundel";
+    g.log_file = e2e::state_folder(g) + "/log.txt";
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n")) << e2e::read_log(g) << g.stderr_text();
+    std::string log = e2e::read_log(g);
+    const std::string data = prefix + "/" TUNDEL_INSTALL_DATADIR "/tundel";
+    EXPECT_NE(log.find("\nData folder: " + data + "\nSettings folder: " + e2e::config_folder(g) +
+                       "\nLog, scores and progress folder: " + e2e::state_folder(g) +
+                       "\nScreenshots folder: " + g.home + "/.local/share/tundel/screens\n\n"
+                       "Initializing Allegro.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Configuration file not found.  Using defaults.\n"), std::string::npos);
+    e2e::screenshot(g, "title");
+    choose_gameplay_balk_off_and_save(g);
+    leave_from_title(g);
+
+    const std::string cfg = slurp(e2e::config_folder(g) + "/tundel.cfg");
+    EXPECT_NE(cfg.find("balk = 0\n"), std::string::npos) << cfg;
+    log = e2e::read_log(g);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    // Nothing in the starting folder but the harness's record of the output
+    // streams; nothing in the player's folders but the settings and the log.
+    for (const std::string &f : files_under(g.dir))
+        EXPECT_TRUE(f == ".stdout" || f == ".stderr") << f;
+    std::vector<std::string> home_files = files_under(g.home);
+    std::sort(home_files.begin(), home_files.end());
+    EXPECT_EQ(home_files, (std::vector<std::string>{".config/tundel/tundel.cfg",
+                                                    ".local/state/tundel/log.txt"}));
+
+    // The second start reads the saved option (and writes a new log).
+    fs::remove(g.log_file);
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    log = e2e::read_log(g);
+    EXPECT_NE(log.find("Reading configuration file.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Player balking off.\n"), std::string::npos) << log;
+    // The levels are read from the installed datafile too: level 0 starts.
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n")) << e2e::read_log(g);
+    e2e::screenshot(g, "playing");
+    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    leave_from_title(g);
+    EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
+}
+
+TEST(InstallE2E, CommandLineAnswersComeBeforeAnyWindow) {
+    const std::string prefix = installed_prefix();
+    ASSERT_FALSE(prefix.empty());
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string out_start, err_start;
+    } cases[] = {
+        {{"--version"}, 0, "Tundel 0.81\n", ""},
+        {{"--help"}, 0, "Usage: tundel [OPTION]...\n", ""},
+        {{"-h"}, 0, "Usage: tundel [OPTION]...\n", ""},
+        {{"--windowed", "--bogus"}, 2, "", "tundel: unknown or incomplete option '--bogus'\n"},
+        {{"--level"}, 2, "", "tundel: unknown or incomplete option '--level'\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.back());
+        e2e::game g;
+        g.binary = prefix + "/" TUNDEL_INSTALL_BINDIR "/tundel";
+        g.args = c.args;
+        // No display: a game that tried to open a window would fail.
+        ASSERT_TRUE(e2e::start(g, /*with_display=*/false));
+        ASSERT_TRUE(e2e::wait_exit(g));
+        EXPECT_EQ(g.exit_code, c.code);
+        const std::string out = g.stdout_text(), err = g.stderr_text();
+        EXPECT_EQ(out.compare(0, c.out_start.size(), c.out_start), 0) << out;
+        EXPECT_EQ(err.compare(0, c.err_start.size(), c.err_start), 0) << err;
+        if (c.code == 0) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(out, "");
+            EXPECT_NE(err.find("Usage: tundel [OPTION]...\n"), std::string::npos) << err;
+        }
+        // The usage names the options that work.
+        const std::string usage = c.code == 0 ? out : err;
+        if (c.args[0] != "--version") {
+            for (const char *option : {"--windowed", "--fullscreen", "--help", "--version"})
+                EXPECT_NE(usage.find(option), std::string::npos) << option;
+        }
+        EXPECT_TRUE(files_under(g.home).empty());
+        for (const std::string &f : files_under(g.dir))
+            EXPECT_TRUE(f == ".stdout" || f == ".stderr") << f;
+    }
+}
+
+TEST(CommandLineE2E, WindowedHoldsForThisRunAndTheFileKeepsItsOwnMode) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    e2e::write_file(g, "tundel.cfg", "[Video]\nfullscreen = 1\n");
+    g.args = {"--windowed"};
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    EXPECT_NE(e2e::read_log(g).find("Fullscreen on.\n"), std::string::npos);
+    EXPECT_NE(e2e::read_log(g).find("Fullscreen off for this run (command line).\n"),
+              std::string::npos);
+    EXPECT_NE(e2e::read_log(g).find("Setting graphics mode to 640 x 480 x 256 windowed.\n"),
+              std::string::npos);
+    // Saving another page writes the file's own mode back, and the screen
+    // stays as it is.
+    choose_gameplay_balk_off_and_save(g);
+    leave_from_title(g);
+    const std::string cfg = e2e::read_file(g, "tundel.cfg");
+    EXPECT_NE(cfg.find("fullscreen = 1\n"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("balk = 0\n"), std::string::npos) << cfg;
+    EXPECT_EQ(e2e::count_in_log(g, "Setting graphics mode"), 1);
+    EXPECT_TRUE(g.message_boxes.empty());
+}

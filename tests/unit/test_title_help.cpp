@@ -1,0 +1,95 @@
+// The title's key line and the illustrated help pages follow the keys as
+// set, and fit the 320 x 240 picture whatever the keys are called.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <string>
+
+#include "base/manager.h"
+#include "input/controls.h"
+#include "input/key_names.h"
+#include "video/help_pages.h"
+#include "video/text_wrap.h"
+#include "video/video.h"
+
+namespace {
+
+// up, right, down, left, spin, breath, pillar
+const controls DEFAULT_KEYS = {84, 83, 85, 82, 26, 107, 105, 0, 0};
+const controls WASD_KEYS = {23, 4, 19, 1, 75, 106, 103, 0, 0};
+// The longest names there are, on every key.
+const controls LONG_KEYS = {104, 106, 98, 91, 110, 97, 109, 0, 0};
+
+}  // namespace
+
+TEST(TitleKeys, ReminderNamesTheKeysAsSetAndFitsInThreeLines) {
+    const struct {
+        const char *what;
+        controls keys;
+        const char *line;
+    } cases[] = {
+        {"default keys", DEFAULT_KEYS, "arrows walk, Alt breathes, Ctrl raises a pillar"},
+        {"letters, Space and the right-hand modifiers", WASD_KEYS,
+         "W/A/S/D walk, right Ctrl breathes, Shift raises a pillar"},
+        {"one arrow moved: no longer \"arrows\"", {84, 83, 85, 1, 26, 107, 105, 0, 0},
+         "Up/A/Down/Right walk, Alt breathes, Ctrl raises a pillar"},
+        {"codes without a name", {84, 83, 85, 82, 26, 0, 200, 0, 0},
+         "arrows walk, no key breathes, key 200 raises a pillar"},
+        {"long names", LONG_KEYS,
+         "right Shift/pad Enter/NoConvert/right Ctrl walk, Convert breathes, left Win raises a pillar"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        char line[160];
+        keys_reminder(&c.keys, line, sizeof line);
+        EXPECT_STREQ(line, c.line);
+
+        char lines[3][WRAP_LINE_SIZE];
+        int n = wrap_text(font, line, 308, true, lines, 3);
+        std::string joined;
+        for (int i = 0; i < n; i++) {
+            EXPECT_LE(text_length(font, lines[i]), 308) << lines[i];
+            joined += (i ? " " : "") + std::string(lines[i]);
+        }
+        EXPECT_EQ(joined, line);   // nothing lost to the three lines
+    }
+    // The default line breaks after a comma, not inside a clause.
+    char lines[3][WRAP_LINE_SIZE];
+    ASSERT_EQ(wrap_text(font, "arrows walk, Alt breathes, Ctrl raises a pillar", 308, true, lines, 3), 2);
+    EXPECT_STREQ(lines[0], "arrows walk, Alt breathes,");
+    EXPECT_STREQ(lines[1], "Ctrl raises a pillar");
+}
+
+// Every page, with the default keys and with the longest key names: every
+// picture is found in the built sprite datafile, and nothing runs off the
+// bottom or the right edge.
+TEST(IllustratedHelp, PagesFitAndFindEveryPicture) {
+    DATAFILE *sprites = load_datafile("run/sprites7.dat");
+    ASSERT_NE(sprites, nullptr) << "build the sprites target first";
+    DATAFILE *old_sprites = manager.sprites;
+    controls old_keys = manager.keymap;
+    manager.sprites = sprites;
+    offscreen = create_bitmap(320, 240);
+    font_ingame = font;
+    for (const controls &keys : {DEFAULT_KEYS, LONG_KEYS}) {
+        manager.keymap = keys;
+        for (int page = 1; page <= ILLUSTRATED_HELP_PAGES; page++) {
+            SCOPED_TRACE(page);
+            help_page_report r = draw_illustrated_help(page);
+            EXPECT_EQ(r.missing_pictures, 0);
+            EXPECT_GT(r.bottom, 40);
+            EXPECT_LE(r.bottom, 238);
+            int ground = getpixel(offscreen, 0, 0);
+            int ink = 0;
+            for (int y = 0; y < 240; y++)
+                for (int x = 318; x < 320; x++) ink += getpixel(offscreen, x, y) != ground;
+            EXPECT_EQ(ink, 0) << "text runs into the right edge";
+        }
+    }
+    destroy_bitmap(offscreen);
+    offscreen = nullptr;
+    manager.keymap = old_keys;
+    manager.sprites = old_sprites;
+    unload_datafile(sprites);
+}
