@@ -33,6 +33,9 @@ constexpr int LIVES_X = 275;
 constexpr uint16_t TIME_BLINK_FROM = 1000;
 
 constexpr int TRANSPARENT = -1;
+// What lies beyond a grid smaller than the screen: the colour of a fresh
+// off-screen picture.
+constexpr int COLOUR_OUTSIDE_GRID = 254;
 
 BITMAP *life_icon() {
     DATAFILE *dat = manager.sprites;
@@ -54,6 +57,23 @@ void draw_entity(const entity *e) {
         draw_sprite(offscreen, e->sprite, e->draw_x, e->draw_y);
 }
 
+// A grid smaller than the screen leaves the rest of the picture to whatever
+// was drawn there last (a menu box, the last level): clear the strip to the
+// right of the grid, the strip below it and any gap above it under the
+// status bar. A full-size grid clears nothing.
+void clear_outside_grid(const map *m) {
+    int w = offscreen->w, h = offscreen->h;
+    int grid_right = m->cols * m->tile_width;          // first column past the grid
+    int grid_top = m->tile_height;                     // the status bar takes the first row
+    int grid_bottom = (m->rows + 1) * m->tile_height;  // first row past the grid
+    if (grid_right < w) rectfill(offscreen, grid_right, STATUS_BAR_ROWS, w - 1, h - 1, COLOUR_OUTSIDE_GRID);
+    int left_w = grid_right < w ? grid_right : w;
+    if (left_w <= 0) return;
+    if (grid_bottom < h) rectfill(offscreen, 0, grid_bottom, left_w - 1, h - 1, COLOUR_OUTSIDE_GRID);
+    if (grid_top > STATUS_BAR_ROWS)
+        rectfill(offscreen, 0, STATUS_BAR_ROWS, left_w - 1, grid_top - 1, COLOUR_OUTSIDE_GRID);
+}
+
 template <typename T, typename F>
 void for_each_in(list *l, F draw) {
     for (list_node *it = get_iterator(l); it; it = next_iterator(it)) draw(static_cast<T *>(it->data));
@@ -62,6 +82,7 @@ void for_each_in(list *l, F draw) {
 }  // namespace
 
 void draw_map(map *m) {
+    clear_outside_grid(m);
     draw_status_bar(m);
     for (uint8_t row = 0; row < m->rows; row++)
         for (uint8_t col = 0; col < m->cols; col++) draw_tile(&m->tiles[row][col]);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/manager.h"
 #include "entities/baddie.h"
@@ -294,4 +295,37 @@ TEST_F(DrawTest, FrameRateLinesOnRequest) {
     EXPECT_TRUE(shows_text(0, 20, white, 61, "40 fps"));
     EXPECT_TRUE(shows_text(0, 30, white, 61, "39.500000 fps (average)"));
     destroy_bitmap(pic);
+}
+
+// A grid smaller than the screen: whatever the last picture left around it
+// (here a menu box covering the whole frame) is cleared, the grid itself is
+// drawn, and a full-size grid needs no clearing at all.
+TEST_F(DrawTest, PictureOutsideASmallGridIsCleared) {
+    constexpr int STALE = 77, ICE = 60, OUTSIDE = 254;
+    BITMAP *ice = create_bitmap(16, 16);
+    clear_to_color(ice, ICE);
+    struct row {
+        uint8_t cols, rows;
+    } sizes[] = {{20, 14}, {12, 9}, {20, 6}, {7, 14}, {1, 1}};
+    for (const row &r : sizes) {
+        SCOPED_TRACE(testing::Message() << int(r.cols) << " by " << int(r.rows));
+        std::vector<tile> cells(r.cols * r.rows);
+        std::vector<tile *> grid(r.rows);
+        for (int y = 0; y < r.rows; y++) {
+            grid[y] = &cells[y * r.cols];
+            for (int x = 0; x < r.cols; x++)
+                grid[y][x] = tile{TILE_ICE, static_cast<int16_t>(16 * x), static_cast<int16_t>(16 * (y + 1)), 0, ice, 0};
+        }
+        m.tiles = grid.data();
+        m.cols = r.cols;
+        m.rows = r.rows;
+        clear_to_color(offscreen, STALE);
+        draw_map(&m);
+        int grid_area = r.cols * r.rows * 256;
+        EXPECT_EQ(count_colour(0, 16, 319, 239, STALE), 0);
+        EXPECT_EQ(count_colour(0, 16, r.cols * 16 - 1, (r.rows + 1) * 16 - 1, ICE), grid_area);
+        EXPECT_EQ(count_colour(0, 16, 319, 239, OUTSIDE), 320 * 224 - grid_area);
+    }
+    m.tiles = nullptr;
+    destroy_bitmap(ice);
 }

@@ -108,9 +108,12 @@ TEST_F(Levels, EveryLevelIsFitToPlay) {
         SCOPED_TRACE(n);
         map *m = get_map(static_cast<uint16_t>(n));
         ASSERT_NE(m, nullptr);
-        // The play area below the status bar of the 320 by 240 picture.
-        EXPECT_EQ(m->cols, 20);
-        EXPECT_EQ(m->rows, 14);
+        // Within the play area below the status bar of the 320 by 240
+        // picture; what a smaller grid leaves uncovered is cleared.
+        EXPECT_GE(m->cols, 1);
+        EXPECT_LE(m->cols, 20);
+        EXPECT_GE(m->rows, 1);
+        EXPECT_LE(m->rows, 14);
         EXPECT_EQ(m->tile_width, 16);
         EXPECT_EQ(m->tile_height, 16);
         EXPECT_LE(m->time, 12000);
