@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "app/campaign.h"
+#include "base/game_paths.h"
 #include "base/config.h"
 #include "base/log.h"
 #include "base/manager.h"
@@ -65,7 +66,7 @@ uint8_t init_tundel() {
     // release anything.
     manager.sprites = nullptr;
 
-    manager.log = open_log(LOG_FILE);
+    manager.log = open_log(game_path(GAME_FILE_STATE, LOG_FILE).c_str());
     if (!manager.log)
         std::fprintf(stderr, "%s %s:  log could not be created.\n\n", TUNDEL_NAME, TUNDEL_VERSION);
 
@@ -94,7 +95,7 @@ uint8_t init_tundel() {
     write_to_log(manager.log, 0, "%s\n", allegro_id);
     write_to_log(manager.log, 0, "%s %i.%i\n\n", os_type_str(), os_version, os_revision);
 
-    load_config(CONFIG_FILE, &manager);
+    load_config(game_path(GAME_FILE_CONFIG, CONFIG_FILE).c_str(), &manager);
 
     write_to_log(manager.log, 0, "\nInstalling keyboard.\n");
     if (install_keyboard() != 0) {
@@ -126,7 +127,7 @@ uint8_t init_tundel() {
         return 1;
     }
 
-    manager.maps = load_datafile(MAPS_FILE);
+    manager.maps = load_datafile(game_path(GAME_FILE_DATA, MAPS_FILE).c_str());
     if (!manager.maps) {
         write_to_log(manager.log, 1, "Unable to load map data.  Attempted to load file \"%s\".\n",
                      MAPS_FILE);

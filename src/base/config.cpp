@@ -15,16 +15,24 @@ const char *on_off(uint8_t flag) {
 // Values are cut to the width of the field they land in: an 8-bit field
 // keeps the low 8 bits, a 16-bit field the low 16.
 uint8_t read_u8(const char *section, const char *key, int def) {
-    return static_cast<uint8_t>(get_config_int(section, key, def));
+    return static_cast<uint8_t>(config_read_int(section, key, def));
 }
 
 uint16_t read_u16(const char *section, const char *key, int def) {
-    return static_cast<uint16_t>(get_config_int(section, key, def));
+    return static_cast<uint16_t>(config_read_int(section, key, def));
 }
 
 constexpr uint16_t DEFAULT_FPS = 40;
 
 }  // namespace
+
+int config_read_int(const char *section, const char *key, int def) {
+    return get_config_int(section, key, def);
+}
+
+void config_write_int(const char *section, const char *key, int value) {
+    set_config_int(section, key, value);
+}
 
 void load_config(const char *path, game_manager *m) {
     if (exists(path))
@@ -90,23 +98,23 @@ void load_config(const char *path, game_manager *m) {
 
 void write_configs(game_manager *m) {
     write_to_log(m->log, 0, "Writing configurations to file.\n");
-    set_config_int("Video", "vsync", m->vsync);
-    set_config_int("Video", "draw_always", m->draw_always);
-    set_config_int("Video", "show_fps", m->show_fps);
-    set_config_int("Video", "fullscreen", m->fullscreen);
-    set_config_int("Video", "screen_width", m->screen_width);
-    set_config_int("Video", "screen_height", m->screen_height);
-    set_config_int("Gameplay", "balk", m->balk);
-    set_config_int("Gameplay", "balk_x", m->balk_x);
-    set_config_int("Gameplay", "balk_y", m->balk_y);
-    set_config_int("Gameplay", "fps", m->fps);
-    set_config_int("Keyboard", "up", m->keymap.up);
-    set_config_int("Keyboard", "down", m->keymap.down);
-    set_config_int("Keyboard", "left", m->keymap.left);
-    set_config_int("Keyboard", "right", m->keymap.right);
-    set_config_int("Keyboard", "breath", m->keymap.breath);
-    set_config_int("Keyboard", "pillar", m->keymap.pillar);
-    set_config_int("Keyboard", "spin", m->keymap.spin);
+    config_write_int("Video", "vsync", m->vsync);
+    config_write_int("Video", "draw_always", m->draw_always);
+    config_write_int("Video", "show_fps", m->show_fps);
+    config_write_int("Video", "fullscreen", m->fullscreen);
+    config_write_int("Video", "screen_width", m->screen_width);
+    config_write_int("Video", "screen_height", m->screen_height);
+    config_write_int("Gameplay", "balk", m->balk);
+    config_write_int("Gameplay", "balk_x", m->balk_x);
+    config_write_int("Gameplay", "balk_y", m->balk_y);
+    config_write_int("Gameplay", "fps", m->fps);
+    config_write_int("Keyboard", "up", m->keymap.up);
+    config_write_int("Keyboard", "down", m->keymap.down);
+    config_write_int("Keyboard", "left", m->keymap.left);
+    config_write_int("Keyboard", "right", m->keymap.right);
+    config_write_int("Keyboard", "breath", m->keymap.breath);
+    config_write_int("Keyboard", "pillar", m->keymap.pillar);
+    config_write_int("Keyboard", "spin", m->keymap.spin);
     write_sound_config(m);
     // The cheats are edited by hand only; whatever the file holds stays.
     flush_config_file();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
 
@@ -96,7 +97,7 @@ void init_sound() {
         write_to_log(manager.log, 0, "Sound is off: no sound device.\n");
         return;
     }
-    sounds = load_datafile(SOUNDS_FILE);
+    sounds = load_datafile(game_path(GAME_FILE_DATA, SOUNDS_FILE).c_str());
     if (!sounds) {
         write_to_log(manager.log, 0, "Sound is off: could not load \"%s\".\n", SOUNDS_FILE);
         return;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
@@ -79,7 +80,7 @@ uint8_t init_video(uint16_t width, uint16_t height) {
     }
     clear_to_color(offscreen, OFFSCREEN_CLEAR_COLOUR);
 
-    manager.sprites = load_datafile(SPRITES_FILE);
+    manager.sprites = load_datafile(game_path(GAME_FILE_DATA, SPRITES_FILE).c_str());
     if (manager.sprites && !has_palette(manager.sprites)) {
         unload_datafile(manager.sprites);
         manager.sprites = nullptr;

@@ -2,7 +2,9 @@
 // built levels: each one must clear its level.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <unistd.h>
 #include <string>
 
 namespace {

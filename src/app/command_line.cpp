@@ -1,0 +1,38 @@
+// Reading the command line.
+#include "app/command_line.h"
+
+#include <cstring>
+
+uint8_t parse_command_line(int argc, char **argv, command_line *cl, const char **bad) {
+    *cl = command_line{false, false, CMD_SCREEN_AS_SET, nullptr};
+    *bad = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char *a = argv[i];
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            cl->help = true;
+        } else if (std::strcmp(a, "--version") == 0) {
+            cl->version = true;
+        } else if (std::strcmp(a, "--windowed") == 0) {
+            cl->fullscreen = CMD_SCREEN_WINDOWED;
+        } else if (std::strcmp(a, "--fullscreen") == 0) {
+            cl->fullscreen = CMD_SCREEN_FULLSCREEN;
+        } else if (std::strcmp(a, "--level") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
+            cl->level_file = argv[++i];
+        } else {
+            *bad = a;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+const char *command_line_usage() {
+    return "Usage: tundel [OPTION]...\n"
+           "Tundel, an arcade puzzle game on ice.\n"
+           "\n"
+           "  --windowed      play in a window this time\n"
+           "  --fullscreen    play full screen this time\n"
+           "  --level FILE    play one level file (a level source or a map file)\n"
+           "  --help          show this help and exit\n"
+           "  --version       show the version and exit\n";
+}

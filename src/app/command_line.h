@@ -1,0 +1,25 @@
+// The game's command line: a few options for one run; with none the game
+// starts exactly as it always has.
+#pragma once
+#include <cstdint>
+
+enum command_fullscreen : int8_t {
+    CMD_SCREEN_AS_SET = -1,   // the settings file decides
+    CMD_SCREEN_WINDOWED = 0,
+    CMD_SCREEN_FULLSCREEN = 1,
+};
+
+struct command_line {
+    bool help;
+    bool version;
+    int8_t fullscreen;        // a command_fullscreen value
+    const char *level_file;   // --level FILE, or none
+};
+
+// Reads argv into `cl`. 0 when every option is known and complete; 2 (the
+// exit code for a bad command line) otherwise, with `*bad` pointing at the
+// argument at fault.
+uint8_t parse_command_line(int argc, char **argv, command_line *cl, const char **bad);
+
+// The usage text, for --help and after a bad option.
+const char *command_line_usage();
