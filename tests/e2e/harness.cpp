@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -134,6 +135,19 @@ struct box_process {
     std::string text;
 };
 
+// A file of /proc, empty when it cannot be read. Any process of the machine
+// may end while it is read, and the read then fails (a stream would throw).
+std::string read_proc_file(const std::string &path) {
+    std::string text;
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) return text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
 // xmessage processes started by the game: Allegro's message boxes.
 std::vector<box_process> box_processes(const game &g) {
     std::vector<box_process> boxes;
@@ -143,8 +157,7 @@ std::vector<box_process> box_processes(const game &g) {
     while (dirent *entry = readdir(proc)) {
         if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) continue;
         std::string base = std::string("/proc/") + entry->d_name;
-        std::ifstream stat_file(base + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+        std::string stat = read_proc_file(base + "/stat");
         size_t open_paren = stat.find('('), close_paren = stat.rfind(')');
         if (open_paren == std::string::npos || close_paren == std::string::npos) continue;
         std::string comm = stat.substr(open_paren + 1, close_paren - open_paren - 1);
@@ -153,8 +166,7 @@ std::vector<box_process> box_processes(const game &g) {
         pid_t ppid = 0;
         rest >> state >> ppid;
         if (comm != "xmessage" || ppid != g.pid || state == "Z") continue;
-        std::ifstream cmd_file(base + "/cmdline", std::ios::binary);
-        std::string cmd((std::istreambuf_iterator<char>(cmd_file)), std::istreambuf_iterator<char>());
+        std::string cmd = read_proc_file(base + "/cmdline");
         // The message is the last argument.
         if (!cmd.empty() && cmd.back() == '\0') cmd.pop_back();
         size_t last = cmd.rfind('\0');
