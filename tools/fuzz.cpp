@@ -38,6 +38,7 @@
 #include "play/play_script.h"
 #include "video/draw.h"
 #include "video/video.h"
+#include "world/anim.h"
 #include "world/level_text.h"
 #include "world/map.h"
 #include "world/map_file.h"
@@ -444,6 +445,7 @@ int main(int argc, char **argv) {
     }
     std::fprintf(stderr, "fuzz: %u accepted, %u refused\n", accepted, refused);
     destroy_bitmap(offscreen);
+    forget_sprite_lookups();
     unload_datafile(manager.sprites);
     if (manager.log != nullptr) std::fclose(manager.log);
     return round_trips == 0 && played_refused == 0 ? 0 : 1;

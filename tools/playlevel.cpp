@@ -33,6 +33,7 @@
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "play/play_script.h"
+#include "world/anim.h"
 #include "world/level_text.h"
 #include "world/map.h"
 #include "world/map_file.h"
@@ -141,6 +142,7 @@ int main(int argc, char **argv) {
     map *m = load_level(args[0]);
     if (m == nullptr) {
         std::fprintf(stderr, "playlevel: cannot read level %s\n", args[0]);
+        forget_sprite_lookups();
         unload_datafile(manager.sprites);
         return 1;
     }
@@ -153,6 +155,7 @@ int main(int argc, char **argv) {
                 lives, m->time);
 
     destruct_map(m);
+    forget_sprite_lookups();
     unload_datafile(manager.sprites);
     manager.sprites = nullptr;
     return 0;

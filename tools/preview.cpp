@@ -75,6 +75,7 @@ int main(int argc, char **argv) {
     }
     map *m = load_level(args[0], packed);
     if (m == nullptr) {
+        forget_sprite_lookups();
         unload_datafile(manager.sprites);
         return 1;
     }
@@ -90,6 +91,7 @@ int main(int argc, char **argv) {
     destroy_bitmap(offscreen);
     offscreen = nullptr;
     destruct_map(m);
+    forget_sprite_lookups();
     unload_datafile(manager.sprites);
     manager.sprites = nullptr;
     return failed ? 1 : 0;

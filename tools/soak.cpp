@@ -46,6 +46,7 @@
 #include "play/play_script.h"
 #include "video/draw.h"
 #include "video/video.h"
+#include "world/anim.h"
 #include "world/map.h"
 #include "world/map_file.h"
 
@@ -292,10 +293,12 @@ bool load_sprites(const char *path, unsigned damages, unsigned seed) {
     if (manager.sprites == nullptr) return false;
     std::mt19937 rng(seed);
     for (unsigned i = 0; i < damages; ++i) damage_once(rng);
+    forget_sprite_lookups();   // changed in place
     return true;
 }
 
 void unload_sprites() {
+    forget_sprite_lookups();
     restore_cut_ends();
     unload_datafile(manager.sprites);
     manager.sprites = nullptr;

@@ -10,11 +10,13 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "entities/player.h"
+#include "input/window.h"
 #include "menus/menu.h"
 #include "menus/title.h"
 #include "play/play.h"
 #include "play/sound.h"
 #include "video/screens.h"
+#include "world/level_file.h"
 #include "world/map.h"
 
 static bool life_lost(uint8_t result) {
@@ -64,7 +66,7 @@ run_record run_levels(const campaign_steps *steps) {
         destruct_map(level);
 
         if (result == PLAY_CLEARED) {
-            if (run.level == LAST_LEVEL) {
+            if (run.level >= steps->last_level) {
                 run.outcome = RUN_WON;
                 return run;
             }
@@ -121,6 +123,36 @@ void run_maps() {
     }
 }
 
+// The file of run_level_file, read afresh as the template of its one level.
+static const char *level_file_path = nullptr;
+static std::string level_file_error;
+
+static map *load_level_file_template(uint16_t) {
+    map *m = load_level_file(level_file_path, level_file_error);
+    if (m == nullptr)
+        write_to_log(manager.log, 1, "Could not read the level file \"%s\": %s.\n", level_file_path,
+                     level_file_error.c_str());
+    return m;
+}
+
+uint8_t run_level_file(const char *path, std::string &error) {
+    write_to_log(manager.log, 0, "\nPlaying the level file \"%s\".\n", path);
+    level_file_path = path;
+    level_file_error.clear();
+    campaign_steps steps{load_level_file_template, play_with_pauses, box_in_after_attempt};
+    steps.last_level = 0;
+    run_record run = run_levels(&steps);
+    if (run.outcome == RUN_FAILED) {
+        error = level_file_error.empty() ? "the level has no hero" : level_file_error;
+        return 1;
+    }
+    if (run.outcome == RUN_GAME_OVER) do_game_over(run.score);
+    if (run.outcome == RUN_WON)
+        write_to_log(manager.log, 0, "Level file cleared with a score of %u.\n",
+                     static_cast<unsigned>(run.score));
+    return 0;
+}
+
 void update_counters() {
     manager.ticks.fetch_add(1);
     uint16_t count = static_cast<uint16_t>(manager.tick_count.fetch_add(1) + 1);
@@ -135,9 +167,11 @@ void update_counters() {
 }
 END_OF_FUNCTION(update_counters)
 
+// A click on the close button also ends the wait; the menu that follows
+// acts on it.
 static void wait_for_key() {
     clear_keybuf();
-    readkey();
+    wait_key_or_close();
 }
 
 void do_help() {

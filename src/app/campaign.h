@@ -2,6 +2,7 @@
 // help, game-over and won sequences.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct map;
 
@@ -20,6 +21,7 @@ struct campaign_steps {
     map *(*load_level)(uint16_t level);   // the level's template, or none
     uint8_t (*play_attempt)(map *attempt); // one attempt, pauses included: 1 to 4
     void (*after_attempt)();               // the transition after every attempt
+    uint16_t last_level = LAST_LEVEL;      // clearing it wins the run
 };
 
 enum run_outcome : uint8_t {
@@ -37,3 +39,9 @@ struct run_record {
 };
 
 run_record run_levels(const campaign_steps *steps);
+
+// One level from a file (a level source, a map file or "maps.dat#N") played
+// as a run of its own: three lives, the game-over screen when they are
+// gone. 0 when the level could be read and played, 1 when it could not be
+// read (the reason is in the log and in `error`).
+uint8_t run_level_file(const char *path, std::string &error);

@@ -1,16 +1,28 @@
 // The game's entry point: start-up, the title loop, shutdown.
 #include <allegro.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/campaign.h"
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
 #include "menus/menu.h"
+#include "menus/notice.h"
 #include "menus/title.h"
 #include "video/video.h"
 
-int main() {
+int main(int argc, char **argv) {
+    command_line cl;
+    const char *bad = nullptr;
+    if (parse_command_line(argc, argv, &cl, &bad) != 0) {
+        std::fprintf(stderr, "tundel: unknown or incomplete option \"%s\"\n%s", bad,
+                     command_line_usage());
+        return 2;
+    }
     if (init_tundel()) {
         write_to_log(manager.log, 1, "Could not initialize game.\n\nTerminating game.\n");
         allegro_message("%s %s:  There were errors initializing the game.\nAs a result, the game "
@@ -18,6 +30,18 @@ int main() {
                         TUNDEL_NAME, TUNDEL_VERSION);
         cleanup();
         return 1;
+    }
+
+    if (cl.level_file != nullptr) {
+        // One level from a file, then straight back to the command shell.
+        std::string error;
+        uint8_t failed = run_level_file(cl.level_file, error);
+        if (failed)
+            allegro_message("%s %s:  The level file could not be played.\n%s\n", TUNDEL_NAME,
+                            TUNDEL_VERSION, error.c_str());
+        write_to_log(manager.log, 0, "\nExiting game.\n");
+        cleanup();
+        return failed;
     }
 
     bool running = true;
@@ -32,12 +56,17 @@ int main() {
         case ANSWER_VIDEO_SAVED:
         case ANSWER_GAMEPLAY_SAVED:
         case ANSWER_KEYBOARD_SAVED:
-            if (apply_configs(CONFIG_FILE, &manager)) {
+            switch (apply_configs(CONFIG_FILE, &manager)) {
+            case APPLY_NOT_SAVED:
+                show_settings_not_saved();
+                break;
+            case APPLY_NO_MODE:
                 write_to_log(manager.log, 1, "Unable to set graphics mode.  Game cannot be run.\n");
                 allegro_message("%s %s:  Unable to set graphics mode.\nAs a result, the game cannot "
                                 "be started.\nSee log for details.\n",
                                 TUNDEL_NAME, TUNDEL_VERSION);
                 running = false;
+                break;
             }
             break;
         case ANSWER_BACK:

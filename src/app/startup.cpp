@@ -9,12 +9,14 @@
 #include <ctime>
 
 #include "app/campaign.h"
+#include "base/datafile_check.h"
 #include "base/game_paths.h"
 #include "base/config.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
 #include "input/controls.h"
+#include "input/window.h"
 #include "play/sound.h"
 #include "video/video.h"
 
@@ -120,6 +122,7 @@ uint8_t init_tundel() {
     }
 
     init_controls();
+    init_window();
 
     write_to_log(manager.log, 0, "Installing timer interrupt.\n");
     if (install_int_ex(update_counters, BPS_TO_TIMER(manager.fps)) != 0) {
@@ -127,7 +130,7 @@ uint8_t init_tundel() {
         return 1;
     }
 
-    manager.maps = load_datafile(game_path(GAME_FILE_DATA, MAPS_FILE).c_str());
+    manager.maps = load_checked_datafile(game_path(GAME_FILE_DATA, MAPS_FILE).c_str());
     if (!manager.maps) {
         write_to_log(manager.log, 1, "Unable to load map data.  Attempted to load file \"%s\".\n",
                      MAPS_FILE);

@@ -1,20 +1,36 @@
 // The configuration file: settings read into the manager record and
 // written back from it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct game_manager;
 
 // Reads every setting from `path` (defaults for what is missing), logs them,
-// and makes `path` Allegro's current configuration file.
+// and makes `path` the configuration file later writes go to. A file whose
+// bytes are not plain text (or that is absurdly long) is set aside as
+// "<path>.bad" and the defaults are used.
 void load_config(const char *path, game_manager *m);
 
-// Writes the settings the option pages edit to the current configuration
-// file (the one load_config read); the cheats are left as the file has them.
-void write_configs(game_manager *m);
+// Writes the settings the option pages edit to the configuration file that
+// load_config read; the cheats are left as the file has them. The file is
+// replaced whole through a temporary file, keeping every line it does not
+// set. 0 when the file was written; 1 when it could not be (the old file is
+// then untouched and an error line is in the log).
+uint8_t write_configs(game_manager *m);
 
 // One setting of the current configuration file, read (`def` when it is
-// missing) or set for the next write. Every section goes through these, the
-// game's own and those added beside them.
+// missing, or with a log line when it is not a whole decimal number) or set
+// for the next write. Every section goes through these, the game's own and
+// those added beside them.
 int config_read_int(const char *section, const char *key, int def);
 void config_write_int(const char *section, const char *key, int value);
+
+// What the configuration file is replaced with; write_file_atomically
+// unless a test puts a failing or interrupted writer in its place. Null
+// restores the real one.
+using config_file_writer = uint8_t (*)(const char *path, const void *data, size_t size);
+void set_config_file_writer(config_file_writer writer);
+
+// Largest configuration file the game reads.
+constexpr size_t CONFIG_MAX_BYTES = 64 * 1024;

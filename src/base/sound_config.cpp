@@ -1,5 +1,7 @@
 #include "base/sound_config.h"
 
+#include <allegro.h>
+
 #include "base/config.h"
 #include "base/manager.h"
 

@@ -10,6 +10,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "input/controls.h"
+#include "input/window.h"
 #include "play/sound.h"
 #include "video/draw.h"
 #include "video/video.h"
@@ -149,7 +150,11 @@ void draw_menu(menu *m, bool over_map) {
 int menu_read_key() {
     // Keys pressed during play or typed ahead during a redraw are dropped.
     clear_keybuf();
-    return (readkey() >> 8) & 0xff;
+    // The close button steps back through the menus as Escape does; the
+    // title menu then ends the game and the pause menu stays open.
+    int pressed = wait_key_or_close();
+    if (pressed < 0) return SCAN_ESC;
+    return (pressed >> 8) & 0xff;
 }
 
 uint8_t run_menu(const menu_def &def, map *level, menu_action act, void *context) {

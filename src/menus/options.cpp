@@ -11,6 +11,7 @@
 #include "base/manager.h"
 #include "base/tundel.h"
 #include "input/controls.h"
+#include "input/window.h"
 #include "menus/menu.h"
 #include "menus/sound_options.h"
 #include "menus/title.h"
@@ -389,7 +390,8 @@ uint8_t do_keyboard_options(game_manager *m, map *level) {
 
 uint8_t get_scancode() {
     clear_keybuf();
-    for (;;) {
+    // Every look that finds nothing sleeps a moment before the next.
+    for (;; idle_wait()) {
         if (keypressed()) {
             int code = game_scancode((readkey() >> 8) & 0xff);
             if (code >= 0) return static_cast<uint8_t>(code);

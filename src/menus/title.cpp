@@ -10,7 +10,9 @@
 #include "base/manager.h"
 #include "base/tundel.h"
 #include "input/controls.h"
+#include "input/window.h"
 #include "menus/menu.h"
+#include "menus/notice.h"
 #include "menus/options.h"
 #include "play/sound.h"
 #include "video/video.h"
@@ -31,6 +33,11 @@ struct title_context {
 
 uint8_t title_key(menu *mn, int scancode, void *context) {
     game_manager *m = static_cast<title_context *>(context)->m;
+    // The window's close button ends the game, as Escape on "exit" does.
+    if (take_close_request()) {
+        write_to_log(manager.log, 0, "Window closed.\n");
+        return ANSWER_BACK;
+    }
     if (scancode == SCAN_ESC) {
         if (mn->hilite_index == TITLE_EXIT) return ANSWER_BACK;
         mn->hilite_index = TITLE_EXIT;
@@ -61,6 +68,9 @@ uint8_t title_key(menu *mn, int scancode, void *context) {
 
 uint8_t pause_key(menu *mn, int scancode, void *context) {
     title_context *c = static_cast<title_context *>(context);
+    // The close button brought the game here from play (or stepped back
+    // here from the options): the pause menu is where it stops.
+    if (take_close_request()) return ANSWER_NONE;
     if (scancode == SCAN_ESC) {
         if (mn->hilite_index != PAUSE_RESUME) {
             mn->hilite_index = PAUSE_RESUME;
@@ -68,9 +78,7 @@ uint8_t pause_key(menu *mn, int scancode, void *context) {
         }
         // The play loop pauses while Escape is down: wait for its release,
         // or the game would pause again at once.
-        do {
-            poll_controls();
-        } while (key[KEY_ESC]);
+        for (poll_controls(); key[KEY_ESC]; poll_controls()) idle_wait();
         return ANSWER_PLAY;
     }
     if (scancode != SCAN_ENTER) return ANSWER_NONE;
@@ -84,7 +92,9 @@ uint8_t pause_key(menu *mn, int scancode, void *context) {
             uint8_t answer = do_options(c->m, c->level);
             if (answer < ANSWER_VIDEO_SAVED || answer > ANSWER_KEYBOARD_SAVED) return ANSWER_NONE;
             // Saved settings are in force, and on disk, before play resumes.
-            if (apply_configs(CONFIG_FILE, c->m) != 0) {
+            uint8_t applied = apply_configs(CONFIG_FILE, c->m);
+            if (applied == APPLY_NOT_SAVED) show_settings_not_saved();
+            if (applied == APPLY_NO_MODE) {
                 write_to_log(manager.log, 1, "Unable to set graphics mode.\n");
                 allegro_message("%s %s:  Unable to set graphics mode.\nSee log for details.\n",
                                 TUNDEL_NAME, TUNDEL_VERSION);

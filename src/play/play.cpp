@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "base/manager.h"
+#include "input/window.h"
 #include "video/draw.h"
 #include "video/video.h"
 #include "world/map_logic.h"
@@ -29,12 +30,14 @@ uint8_t play_map(map *m) {
             manager.ticks.fetch_sub(1);
         }
         update_sound();
-        rest(0);   // gives up the rest of the time slice (yield_timeslice in 4.4)
         if (redraw) draw_map(m);
         if (redraw || manager.draw_always) {
             draw_to_screen();
             redraw = false;
         }
+        // The processor is given back until the next tick is due (with
+        // draw_always on, for a moment on every pass).
+        if (result == PLAY_ON) wait_for_tick(manager.draw_always);
     }
     write_to_log(manager.log, 0, "Playing map paused or completed.  Average FPS:  %f.\n",
                  static_cast<double>(manager.fps_average.load()));

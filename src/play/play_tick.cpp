@@ -10,6 +10,7 @@
 #include "entities/player.h"
 #include "entities/powers.h"
 #include "input/controls.h"
+#include "input/window.h"
 #include "world/anim.h"
 #include "world/map.h"
 #include "world/map_logic.h"
@@ -52,7 +53,11 @@ uint8_t play_tick(map *m) {
     if (m->player != nullptr && hero_can_act(m->player)) steer_player(m->player, m);
     uint8_t result = do_map_logic(m);
     animate_map(m);
-    if (key[KEY_ESC] && result == PLAY_ON && (m->player == nullptr || hero_can_act(m->player)))
+    // The window's close button pauses too, where Escape would.
+    if ((key[KEY_ESC] || close_requested()) && result == PLAY_ON &&
+        (m->player == nullptr || hero_can_act(m->player))) {
+        take_close_request();
         result = PLAY_PAUSED;
+    }
     return result;
 }

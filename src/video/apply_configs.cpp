@@ -16,6 +16,7 @@ uint8_t apply_configs(const char *path, game_manager *m) {
         m->screen_height != m->cur_height)
         failed = attempt_gfx_mode();
 
-    write_configs(m);
-    return failed;
+    uint8_t not_saved = write_configs(m);
+    if (failed) return APPLY_NO_MODE;
+    return not_saved ? APPLY_NOT_SAVED : APPLY_DONE;
 }

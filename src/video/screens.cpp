@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/manager.h"
+#include "input/window.h"
 #include "video/draw.h"
 #include "video/video.h"
 
@@ -244,11 +245,11 @@ void do_box_in(uint16_t step) {
     bool changed = true;
     while (covered < offscreen->h / 2) {
         if (box_in_take_ticks(&covered, step)) changed = true;
-        rest(0);   // give up the rest of the time slice while waiting for ticks
         if (changed) draw_box_in_bars(covered);
         if (changed || manager.draw_always) {
             draw_to_screen();
             changed = false;
         }
+        if (covered < offscreen->h / 2) wait_for_tick(manager.draw_always);
     }
 }

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/datafile_check.h"
 #include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
+#include "world/anim.h"
 
 BITMAP *offscreen = nullptr;
 
@@ -32,13 +34,17 @@ int mode_driver(uint8_t fullscreen) {
 // Larger than any real screen. A size above it (a hand-edited settings
 // file) is not passed to the library: its X11 driver overflows on such
 // sizes, or the X server kills the game over them, or the stretched copy
-// of every frame takes seconds.
+// of every frame takes seconds. Nor is one below the smallest mode the
+// options offer, 320 by 200: a window a few pixels high shows nothing.
 constexpr uint16_t MAX_SCREEN_SIDE = 8192;
+constexpr uint16_t MIN_SCREEN_W = 320;
+constexpr uint16_t MIN_SCREEN_H = 200;
 constexpr uint16_t DEFAULT_SCREEN_W = 640;
 constexpr uint16_t DEFAULT_SCREEN_H = 480;
 
 bool size_fits(uint16_t width, uint16_t height) {
-    return width <= MAX_SCREEN_SIDE && height <= MAX_SCREEN_SIDE;
+    return width <= MAX_SCREEN_SIDE && height <= MAX_SCREEN_SIDE && width >= MIN_SCREEN_W &&
+           height >= MIN_SCREEN_H;
 }
 
 // set_gfx_mode for a windowed or full-screen mode, refusing sizes no screen
@@ -46,7 +52,9 @@ bool size_fits(uint16_t width, uint16_t height) {
 int set_mode(uint8_t fullscreen, uint16_t width, uint16_t height) {
     if (!size_fits(width, height)) {
         std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE,
-                      "Screen sides of more than %i pixels are not supported", int{MAX_SCREEN_SIDE});
+                      "Screens smaller than %i x %i or with sides of more than %i pixels are not "
+                      "supported",
+                      int{MIN_SCREEN_W}, int{MIN_SCREEN_H}, int{MAX_SCREEN_SIDE});
         return -1;
     }
     return set_gfx_mode(mode_driver(fullscreen), width, height, 0, 0);
@@ -80,8 +88,9 @@ uint8_t init_video(uint16_t width, uint16_t height) {
     }
     clear_to_color(offscreen, OFFSCREEN_CLEAR_COLOUR);
 
-    manager.sprites = load_datafile(game_path(GAME_FILE_DATA, SPRITES_FILE).c_str());
+    manager.sprites = load_checked_datafile(game_path(GAME_FILE_DATA, SPRITES_FILE).c_str());
     if (manager.sprites && !has_palette(manager.sprites)) {
+        forget_sprite_lookups();
         unload_datafile(manager.sprites);
         manager.sprites = nullptr;
     }
@@ -216,6 +225,7 @@ void uninit_video() {
         offscreen = nullptr;
     }
     if (manager.sprites) {
+        forget_sprite_lookups();
         unload_datafile(manager.sprites);
         manager.sprites = nullptr;
     }

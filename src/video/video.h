@@ -20,5 +20,8 @@ void uninit_video();
 
 struct game_manager;
 // Puts a changed graphics mode into force and writes the settings back.
-// 1 when no graphics mode at all could be set, else 0.
+// APPLY_NO_MODE when no graphics mode at all could be set (the settings are
+// written all the same), APPLY_NOT_SAVED when the mode is fine but the file
+// could not be written, else 0.
+enum : uint8_t { APPLY_DONE = 0, APPLY_NO_MODE = 1, APPLY_NOT_SAVED = 2 };
 uint8_t apply_configs(const char *path, game_manager *m);

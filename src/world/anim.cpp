@@ -1,14 +1,29 @@
-// Animation driven by the sprite datafile. Every call looks the actor's
-// animation object up afresh (kind, status, two heading levels), shows the
-// current frame and advances the counters kept in the entity or tile. The
-// program holds no frame counts or durations: they all come from the
-// datafile's NTIC, NFRA and NPLA properties.
+// Animation driven by the sprite datafile. Every call finds the actor's
+// animation object (kind, status, two heading levels), shows the current
+// frame and advances the counters kept in the entity or tile. The program
+// holds no frame counts or durations: they all come from the datafile's
+// NTIC, NFRA and NPLA properties.
+//
+// Finding an object by name and reading its properties as text is slow next
+// to the rest of a tick, so each animation is looked up once per datafile,
+// on its first use, and kept with its timing already read: a table from
+// (actor family, kind, status, heading) and from tile graphic to what was
+// found. A missing object is remembered as missing, so it is reported once
+// as before and behaves the same on every call. The table belongs to the
+// datafile it was built from: it is rebuilt when manager.sprites points
+// elsewhere, and forget_sprite_lookups() drops it when a datafile is freed
+// (another may be loaded at the same address).
 #include "world/anim.h"
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "base/list.h"
 #include "base/log.h"
@@ -64,18 +79,12 @@ const char *prop_text(const DATAFILE *obj, int id) {
     return text ? text : "";
 }
 
-bool has_prop(const DATAFILE *obj, int id) { return prop_text(obj, id)[0] != 0; }
-
 // The number in a property's leading decimal digits; 0 when there are none.
 uint32_t leading_number(const char *text) {
     uint32_t n = 0;
     for (; *text >= '0' && *text <= '9'; text++) n = n * 10 + static_cast<uint32_t>(*text - '0');
     return n;
 }
-
-uint32_t prop_number(const DATAFILE *obj, int id) { return leading_number(prop_text(obj, id)); }
-
-bool prop_begins_with(const DATAFILE *obj, int id, char c) { return prop_text(obj, id)[0] == c; }
 
 // Top-level object by position, or null when the datafile is shorter.
 DATAFILE *top_object(int position) {
@@ -124,7 +133,7 @@ DATAFILE *heading_child(DATAFILE *obj, const char *name, sprite_path *path) {
 
 // The animation object of an actor: top object, kind (unless null), status,
 // then the horizontal and the vertical heading level.
-DATAFILE *find_actor_anim(int top, const uint32_t *kind, uint32_t status, const entity *e,
+DATAFILE *find_actor_anim(int top, const uint32_t *kind, uint32_t status, bool across, bool down,
                           bool projectile, sprite_path *path) {
     path_start(path, top);
     DATAFILE *obj = top_object(top);
@@ -134,32 +143,187 @@ DATAFILE *find_actor_anim(int top, const uint32_t *kind, uint32_t status, const 
     }
     if (kind && !(obj = numbered_child(obj, *kind, path))) return nullptr;
     if (!(obj = numbered_child(obj, status, path))) return nullptr;
-    const char *across = e->dx != 0 ? (projectile ? "!=" : "!") : (projectile ? "==" : "=");
-    if (!(obj = heading_child(obj, across, path))) return nullptr;
-    return heading_child(obj, e->dy > 0 ? "+" : "-", path);
+    const char *level1 = across ? (projectile ? "!=" : "!") : (projectile ? "==" : "=");
+    if (!(obj = heading_child(obj, level1, path))) return nullptr;
+    return heading_child(obj, down ? "+" : "-", path);
 }
 
-int frame_count(DATAFILE *anim) {
-    DATAFILE *frames = contents(anim);
-    int n = 0;
-    if (frames)
-        while (frames[n].type != DAT_END) n++;
-    return n;
-}
-
-// Frame object `f` of an animation when it exists and is a bitmap, else
-// null after reporting it. Never reads past the end of the frame list.
-DATAFILE *frame_object(DATAFILE *anim, int f, const sprite_path *path) {
-    if (f < frame_count(anim)) {
-        DATAFILE *frame = &contents(anim)[f];
-        if (frame->type == DAT_BITMAP && frame->dat) return frame;
+// The tile animation of a graphic number: object 4, then the graphic.
+DATAFILE *find_tile_anim(uint8_t graphic, sprite_path *path) {
+    path_start(path, SPR_TILES);
+    DATAFILE *top = top_object(SPR_TILES);
+    if (!top) {
+        report_once("missing", path->text, "Could not find sprite object \"%s\".\n", path->text);
+        return nullptr;
     }
-    report_once("frame", path->text, "Sprite animation \"%s\" has no frame %i.\n", path->text, f);
+    return numbered_child(top, graphic, path);
+}
+
+// One frame of an animation as the per-tick code needs it.
+struct anim_frame {
+    BITMAP *bitmap;   // null when the object is not a bitmap: nothing to show
+    uint32_t ntic;    // the frame's own NTIC as a number (0: the animation's applies)
+    bool hold;        // the frame's NTIC begins with i: held for ever
+};
+
+// Problems already logged for an animation, so the error path does not
+// format its line again on every tick.
+enum reported_problem : uint8_t {
+    REPORTED_FRAME = 1,
+    REPORTED_NFRA = 2,
+    REPORTED_NTIC = 4,
+};
+
+// What an animation lookup found, read once. `anim` is null when the path
+// leads nowhere (reported when it was looked up).
+struct found_anim {
+    DATAFILE *anim;
+    sprite_path path;
+    std::vector<anim_frame> frames;   // every object of the animation, in order
+    uint32_t ntic;                    // NTIC as a number
+    bool ntic_d;                      // NTIC begins with d
+    uint32_t nfra;
+    bool has_nfra;
+    uint32_t npla;
+    bool npla_i;                      // NPLA begins with i: loops for ever
+    uint8_t reported;
+};
+
+std::unique_ptr<found_anim> read_anim(DATAFILE *anim, const sprite_path &path) {
+    std::unique_ptr<found_anim> a(new found_anim{});
+    a->anim = anim;
+    a->path = path;
+    if (!anim) return a;
+    if (DATAFILE *frames = contents(anim))
+        for (int n = 0; frames[n].type != DAT_END; n++) {
+            anim_frame f{nullptr, 0, false};
+            if (frames[n].type == DAT_BITMAP && frames[n].dat) {
+                f.bitmap = static_cast<BITMAP *>(frames[n].dat);
+                const char *ntic = prop_text(&frames[n], PROP_NTIC);
+                f.ntic = leading_number(ntic);
+                f.hold = ntic[0] == 'i';
+            }
+            a->frames.push_back(f);
+        }
+    const char *ntic = prop_text(anim, PROP_NTIC);
+    const char *nfra = prop_text(anim, PROP_NFRA);
+    const char *npla = prop_text(anim, PROP_NPLA);
+    a->ntic = leading_number(ntic);
+    a->ntic_d = ntic[0] == 'd';
+    a->nfra = leading_number(nfra);
+    a->has_nfra = nfra[0] != 0;
+    a->npla = leading_number(npla);
+    a->npla_i = npla[0] == 'i';
+    return a;
+}
+
+// The table of looked-up animations and the datafile it belongs to.
+// Actors of the usual kinds and statuses have a slot each; anything beyond
+// (a damaged level) goes through the map beside it.
+constexpr uint32_t TABLE_KINDS = 8;
+constexpr uint32_t TABLE_STATUSES = 16;
+constexpr int ACTOR_FAMILIES = 5;   // baddies, features, goodies, player, projectiles
+
+int family_of(int top) {
+    switch (top) {
+    case SPR_BADDIES: return 0;
+    case SPR_FEATURES: return 1;
+    case SPR_GOODIES: return 2;
+    case SPR_PLAYER: return 3;
+    default: return 4;   // SPR_PROJECTILES
+    }
+}
+
+struct anim_table {
+    const DATAFILE *sprites = nullptr;
+    std::vector<std::unique_ptr<found_anim>> owned;
+    found_anim *actors[ACTOR_FAMILIES][TABLE_KINDS][TABLE_STATUSES][4] = {};
+    std::map<std::tuple<int, uint32_t, uint32_t, int>, found_anim *> other_actors;
+    found_anim *tiles[256] = {};
+};
+
+anim_table table;
+
+void clear_table() {
+    table.owned.clear();
+    std::memset(table.actors, 0, sizeof table.actors);
+    table.other_actors.clear();
+    std::memset(table.tiles, 0, sizeof table.tiles);
+    table.sprites = nullptr;
+}
+
+// Makes sure the table belongs to the datafile in use.
+inline void check_table() {
+    if (table.sprites != manager.sprites) {
+        clear_table();
+        table.sprites = manager.sprites;
+    }
+}
+
+found_anim *keep(std::unique_ptr<found_anim> a) {
+    table.owned.push_back(std::move(a));
+    return table.owned.back().get();
+}
+
+// The animation of an actor. Only dx != 0 and dy > 0 choose between
+// headings, so four slots cover every heading.
+found_anim *actor_anim(int top, const uint32_t *kind, uint32_t status, const entity *e) {
+    check_table();
+    bool across = e->dx != 0, down = e->dy > 0;
+    int heading = (across ? 2 : 0) | (down ? 1 : 0);
+    uint32_t k = kind ? *kind : 0;
+    found_anim **slot;
+    if (k < TABLE_KINDS && status < TABLE_STATUSES) {
+        slot = &table.actors[family_of(top)][k][status][heading];
+    } else {
+        slot = &table.other_actors[std::make_tuple(family_of(top), k, status, heading)];
+    }
+    if (!*slot) {
+        sprite_path path;
+        DATAFILE *anim = find_actor_anim(top, kind, status, across, down, top == SPR_PROJECTILES, &path);
+        *slot = keep(read_anim(anim, path));
+    }
+    return *slot;
+}
+
+found_anim *tile_anim(uint8_t graphic) {
+    check_table();
+    found_anim *&slot = table.tiles[graphic];
+    if (!slot) {
+        sprite_path path;
+        DATAFILE *anim = find_tile_anim(graphic, &path);
+        slot = keep(read_anim(anim, path));
+    }
+    return slot;
+}
+
+void report_missing_frame(found_anim *a, int f) {
+    if (a->reported & REPORTED_FRAME) return;
+    a->reported |= REPORTED_FRAME;
+    report_once("frame", a->path.text, "Sprite animation \"%s\" has no frame %i.\n", a->path.text, f);
+}
+
+void report_no_nfra(found_anim *a) {
+    if (a->reported & REPORTED_NFRA) return;
+    a->reported |= REPORTED_NFRA;
+    report_once("NFRA", a->path.text, "Sprite animation \"%s\" has no NFRA.\n", a->path.text);
+}
+
+void report_no_ntic(found_anim *a) {
+    if (a->reported & REPORTED_NTIC) return;
+    a->reported |= REPORTED_NTIC;
+    report_once("NTIC", a->path.text, "Sprite animation \"%s\" has no positive NTIC.\n", a->path.text);
+}
+
+// Frame `f` of an animation when it exists and is a bitmap, else null after
+// reporting it.
+const anim_frame *frame_of(found_anim *a, int f) {
+    if (f < static_cast<int>(a->frames.size()) && a->frames[f].bitmap) return &a->frames[f];
+    report_missing_frame(a, f);
     return nullptr;
 }
 
-void show_frame(entity *e, DATAFILE *frame) {
-    BITMAP *bmp = static_cast<BITMAP *>(frame->dat);
+void show_frame(entity *e, BITMAP *bmp) {
     e->sprite = bmp;
     e->width = static_cast<uint16_t>(bmp->w);
     e->height = static_cast<uint16_t>(bmp->h);
@@ -180,16 +344,16 @@ constexpr uint16_t MISSING_ANIM_TICKS = 2;
 
 bool advance_anim(entity *e, int top, const uint32_t *kind, uint32_t status,
                   bool restart_past_end) {
-    sprite_path path;
-    DATAFILE *anim = find_actor_anim(top, kind, status, e, false, &path);
-    if (!anim) {
+    found_anim *a = actor_anim(top, kind, status, e);
+    if (!a->anim) {
         if (++e->frame_ticks < MISSING_ANIM_TICKS) return false;
         e->frame_ticks = 0;
         e->frame = 0;
         return true;
     }
 
-    if (restart_past_end && e->frame >= frame_count(anim)) {
+    int frame_count = static_cast<int>(a->frames.size());
+    if (restart_past_end && e->frame >= frame_count) {
         e->frame_ticks = 0;
         e->frame = 0;
         e->plays = 0;
@@ -197,15 +361,15 @@ bool advance_anim(entity *e, int top, const uint32_t *kind, uint32_t status,
 
     // The frame before advancing is the one shown. A missing frame keeps
     // the last picture but the counters still run, so the animation can end.
-    const char *frame_ntic = "";
-    if (DATAFILE *frame = frame_object(anim, e->frame, &path)) {
-        show_frame(e, frame);
-        frame_ntic = prop_text(frame, PROP_NTIC);
+    uint32_t frame_ntic = 0;
+    if (const anim_frame *frame = frame_of(a, e->frame)) {
+        show_frame(e, frame->bitmap);
+        if (frame->hold) return false;   // held for ever
+        frame_ntic = frame->ntic;
     }
-    if (frame_ntic[0] == 'i') return false;   // held for ever
 
-    uint16_t d = static_cast<uint16_t>(leading_number(frame_ntic));
-    if (d == 0) d = static_cast<uint16_t>(prop_number(anim, PROP_NTIC));
+    uint16_t d = static_cast<uint16_t>(frame_ntic);
+    if (d == 0) d = static_cast<uint16_t>(a->ntic);
     if (d == 0) return false;   // a still picture
 
     e->frame_ticks++;
@@ -215,36 +379,38 @@ bool advance_anim(entity *e, int top, const uint32_t *kind, uint32_t status,
 
     // Without NFRA the frames that are there make one play, so the
     // animation still comes to its end.
-    uint8_t frames = static_cast<uint8_t>(prop_number(anim, PROP_NFRA));
-    if (!has_prop(anim, PROP_NFRA)) {
-        report_once("NFRA", path.text, "Sprite animation \"%s\" has no NFRA.\n", path.text);
-        frames = static_cast<uint8_t>(frame_count(anim));
+    uint8_t frames = static_cast<uint8_t>(a->nfra);
+    if (!a->has_nfra) {
+        report_no_nfra(a);
+        frames = static_cast<uint8_t>(frame_count);
     }
     if (e->frame < frames) return false;
     e->frame = 0;
-    if (prop_begins_with(anim, PROP_NPLA, 'i')) return false;   // loops for ever
+    if (a->npla_i) return false;   // loops for ever
 
     e->plays++;
-    return e->plays >= static_cast<uint16_t>(prop_number(anim, PROP_NPLA));
+    return e->plays >= static_cast<uint16_t>(a->npla);
 }
 
 // Timing of a cycle (projectiles, tiles): t ticks per frame, n frames.
 // False, after reporting, when the animation cannot cycle.
-bool cycle_timing(DATAFILE *anim, const sprite_path *path, uint16_t *t, uint8_t *n) {
-    *t = static_cast<uint16_t>(prop_number(anim, PROP_NTIC));
-    *n = static_cast<uint8_t>(prop_number(anim, PROP_NFRA));
+bool cycle_timing(found_anim *a, uint16_t *t, uint8_t *n) {
+    *t = static_cast<uint16_t>(a->ntic);
+    *n = static_cast<uint8_t>(a->nfra);
     if (*t == 0) {
-        report_once("NTIC", path->text, "Sprite animation \"%s\" has no positive NTIC.\n", path->text);
+        report_no_ntic(a);
         return false;
     }
     if (*n == 0) {
-        report_once("NFRA", path->text, "Sprite animation \"%s\" has no NFRA.\n", path->text);
+        report_no_nfra(a);
         return false;
     }
     return true;
 }
 
 }  // namespace
+
+void forget_sprite_lookups() { clear_table(); }
 
 void animate_baddie(baddie *b, map *m) {
     if (b->status == BADDIE_GONE) return;
@@ -284,19 +450,18 @@ void animate_player(player *p) {
 void animate_projectile(projectile *p) {
     if (p->status == PROJECTILE_SPENT) return;
     entity *e = p->entity;
-    sprite_path path;
-    DATAFILE *anim = find_actor_anim(SPR_PROJECTILES, &p->kind, p->status, e, true, &path);
-    if (!anim) return;
+    found_anim *a = actor_anim(SPR_PROJECTILES, &p->kind, p->status, e);
+    if (!a->anim) return;
 
     // The position in the whole cycle alone decides the frame.
     uint8_t f = 0;
     bool done = false;
-    if (prop_begins_with(anim, PROP_NTIC, 'd')) {
+    if (a->ntic_d) {
         e->frame_ticks = 0;
     } else {
         uint16_t t;
         uint8_t n;
-        if (!cycle_timing(anim, &path, &t, &n)) return;
+        if (!cycle_timing(a, &t, &n)) return;
         f = static_cast<uint8_t>(e->frame_ticks / t);
         if (f >= n) {
             f = 0;
@@ -309,30 +474,24 @@ void animate_projectile(projectile *p) {
         }
     }
     if (done) projectile_anim_done(p);
-    if (DATAFILE *frame = frame_object(anim, f, &path)) show_frame(e, frame);
+    // Lookups the handler makes only add to the table, so `a` still holds.
+    if (const anim_frame *frame = frame_of(a, f)) show_frame(e, frame->bitmap);
 }
 
 void animate_tile(tile *t) {
-    sprite_path path;
-    path_start(&path, SPR_TILES);
-    DATAFILE *top = top_object(SPR_TILES);
-    if (!top) {
-        report_once("missing", path.text, "Could not find sprite object \"%s\".\n", path.text);
-        return;
-    }
-    DATAFILE *anim = numbered_child(top, t->graphic, &path);
-    if (!anim) return;
+    found_anim *a = tile_anim(t->graphic);
+    if (!a->anim) return;
 
     uint8_t f = 0;
-    if (!prop_begins_with(anim, PROP_NTIC, 'd')) {
+    if (!a->ntic_d) {
         uint16_t ticks;
         uint8_t n;
-        if (!cycle_timing(anim, &path, &ticks, &n)) return;
+        if (!cycle_timing(a, &ticks, &n)) return;
         f = static_cast<uint8_t>(t->anim_ticks / ticks);
         t->anim_ticks++;
         if (t->anim_ticks >= static_cast<uint32_t>(n) * ticks) t->anim_ticks = 0;
     }
-    if (DATAFILE *frame = frame_object(anim, f, &path)) t->sprite = static_cast<BITMAP *>(frame->dat);
+    if (const anim_frame *frame = frame_of(a, f)) t->sprite = frame->bitmap;
 }
 
 void animate_map(map *m) {

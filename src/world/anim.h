@@ -32,3 +32,9 @@ void animate_player(player *p);
 void animate_projectile(projectile *p);
 void animate_tile(tile *t);
 void animate_map(map *m);
+
+// Each animation is looked up in manager.sprites once and remembered. Call
+// this when a sprite datafile is freed or changed in place, so that nothing
+// found in it is used again (a datafile loaded later may land at the same
+// address). Changing manager.sprites to another datafile needs no call.
+void forget_sprite_lookups();

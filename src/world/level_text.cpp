@@ -429,11 +429,12 @@ char kind_char(const char *chars, uint32_t kind) {
 }  // namespace
 
 uint8_t shore_graphic(const map *m, int row, int col) {
-    int32_t type = m->tiles[row][col].type;
+    return shore_graphic_for(m->tiles[row][col].type, is_ice(m, row, col - 1),
+                             is_ice(m, row - 1, col), is_ice(m, row - 1, col - 1));
+}
+
+uint8_t shore_graphic_for(int32_t type, bool left, bool up, bool up_left) {
     if (type != TILE_WATER) return 0;
-    bool left = is_ice(m, row, col - 1);
-    bool up = is_ice(m, row - 1, col);
-    bool up_left = is_ice(m, row - 1, col - 1);
     if (left && up) return 2;
     if (left) return up_left ? 3 : 1;
     if (up) return up_left ? 5 : 4;

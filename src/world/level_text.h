@@ -12,6 +12,9 @@ struct map;
 // water by its left, upper and upper-left neighbours (edges 1 to 6, open
 // water 8); any other type 0.
 uint8_t shore_graphic(const map *m, int row, int col);
+// The same rule on its own: the graphic of a tile of `type` whose left,
+// upper and upper-left neighbours are ice or not.
+uint8_t shore_graphic_for(int32_t type, bool left_ice, bool up_ice, bool up_left_ice);
 constexpr uint8_t OPEN_WATER_GRAPHIC = 8;
 
 // Builds the map a level text describes, actors included (their constructors

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -199,11 +200,21 @@ std::string current_test_name() {
     return name;
 }
 
+// Reads a file the game may be writing at the same moment. A read that a
+// signal interrupts is tried again (the stream library threw on it instead).
 std::string slurp(const std::string &path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return "";
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return out;
 }
 
 }  // namespace
@@ -335,7 +346,11 @@ bool start(game &g, bool with_display) {
             setenv("DISPLAY", display.c_str(), 1);
         else
             unsetenv("DISPLAY");
-        execl(TUNDEL_BINARY, "tundel", static_cast<char *>(nullptr));
+        std::string program = g.binary.empty() ? std::string(TUNDEL_BINARY) : g.binary;
+        std::vector<char *> argv = {const_cast<char *>(program.c_str())};
+        for (const std::string &a : g.args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     setpgid(pid, pid);

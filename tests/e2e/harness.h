@@ -52,6 +52,8 @@ struct game {
     bool auto_dismiss = true;
     std::vector<std::string> message_boxes;   // texts of the boxes dismissed so far
     unsigned long window = 0;                 // game window once wait_window found it
+    std::string binary;                       // program start runs; empty: the game
+    std::vector<std::string> args;            // its arguments
 
     std::string stdout_text() const;
     std::string stderr_text() const;

@@ -146,7 +146,9 @@ TEST(SoundE2E, WithASoundDeviceTheTuneAndTheEffectsAreHeard) {
         EXPECT_GT(before_key, 10000u) << "the sound device was not written to";
         ASSERT_TRUE(e2e::send_keys(g, {"Down", "Up"}));
         e2e::wait_log(g, "\x01never\x01", 1.0);   // a second for the sounds, polling the game
-        if (!c.tune_heard) EXPECT_EQ(loud_words(g, before_key) > 200, c.effects_heard);
+        if (!c.tune_heard) {
+            EXPECT_EQ(loud_words(g, before_key) > 200, c.effects_heard);
+        }
 
         ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
         e2e::send_keys(g, {"Escape"});   // the window may be gone before xdotool returns

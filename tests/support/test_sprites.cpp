@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/manager.h"
+#include "world/anim.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ DATAFILE *build_datafile(std::vector<dat_item> items) {
 
 void free_test_datafile(DATAFILE *dat) {
     if (!dat) return;
+    // The animation may have looked things up in it.
+    forget_sprite_lookups();
     for (DATAFILE *d = dat; d->type != DAT_END; d++) {
         if (d->type == DAT_FILE) free_test_datafile(static_cast<DATAFILE *>(d->dat));
         else if (d->type == DAT_BITMAP) destroy_bitmap(static_cast<BITMAP *>(d->dat));

@@ -59,9 +59,10 @@ void fake_transition() {
     ++run_state->transitions;
 }
 
-run_record run_fake(fake_run &r) {
+run_record run_fake(fake_run &r, uint16_t last_level = LAST_LEVEL) {
     run_state = &r;
-    const campaign_steps steps{fake_load, fake_attempt, fake_transition};
+    campaign_steps steps{fake_load, fake_attempt, fake_transition};
+    steps.last_level = last_level;
     return run_levels(&steps);
 }
 
@@ -101,6 +102,22 @@ TEST_F(campaign_test, DeathsCostLivesAndEachAttemptStartsAfresh) {
     EXPECT_EQ(r.seen, expected);
     EXPECT_EQ(r.levels_loaded, (std::vector<uint16_t>{0, 1}));   // once per level
     EXPECT_EQ(r.transitions, 5);
+}
+
+// A level file is a run of one level: clearing it wins, three deaths lose.
+TEST_F(campaign_test, ARunOfOneLevelEndsAfterItWithThreeLives) {
+    fake_run cleared;
+    cleared.results = {PLAY_KILLED, PLAY_CLEARED};
+    run_record run = run_fake(cleared, 0);
+    EXPECT_EQ(run.outcome, RUN_WON);
+    EXPECT_EQ(run.level, 0);
+    EXPECT_EQ(cleared.levels_loaded, (std::vector<uint16_t>{0}));
+
+    fake_run lost;
+    lost.results = {PLAY_KILLED, PLAY_OUT_OF_TIME, PLAY_KILLED, PLAY_CLEARED};
+    run = run_fake(lost, 0);
+    EXPECT_EQ(run.outcome, RUN_GAME_OVER);
+    EXPECT_EQ(lost.seen.size(), 3u);
 }
 
 TEST_F(campaign_test, LeavingFromThePauseMenuQuitsWithoutAnotherAttempt) {

@@ -2,7 +2,15 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,4 +221,261 @@ TEST(Config, SavingAModeThatCannotBeSetWritesThePreviousModeAndReportsIt) {
     EXPECT_NE(log.text().find("Setting graphics mode to 1024 x 768 x 256 fullscreen.\n"),
               std::string::npos);
     EXPECT_NE(log.text().find("Writing configurations to file.\n"), std::string::npos);
+}
+
+// ---- strict reading ---------------------------------------------------------
+
+TEST(Config, ValuesAreWholeDecimalNumbersOrTheDefaultWithALineNamingTheKey) {
+    const struct {
+        const char *value;
+        int read;         // the screen width read
+        bool complaint;   // a log line names the key
+    } cases[] = {
+        {"0480", 480, false},   // not octal
+        {"  800  ", 800, false},
+        {"+1024", 1024, false},
+        {"-1", 65535, false},   // cut to the field like any other value
+        {"0x280", 640, true},
+        {"6e2", 640, true},
+        {"12abc", 640, true},
+        {"", 640, true},
+        {"99999999999", 640, true},
+        {"1 024", 640, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("screen_width = ") + c.value);
+        scratch_dir dir;
+        write_text("tundel.cfg", std::string("[Video]\nscreen_width = ") + c.value + "\n");
+        captured_log log;
+        load_config("tundel.cfg", &manager);
+        EXPECT_EQ(manager.screen_width, c.read);
+        bool named = log.text().find("\"screen_width\" of section [Video] is not a whole decimal "
+                                     "number; using 640.") != std::string::npos;
+        EXPECT_EQ(named, c.complaint) << log.text();
+    }
+}
+
+TEST(Config, AFileThatIsNotPlainTextIsSetAsideAndTheDefaultsAreUsed) {
+    const std::string cases[] = {
+        // Invalid UTF-8, even in a comment, once sent the library's reader
+        // into an endless loop.
+        "# \xFD\xBD\xBD\xBD\xBD\xBD\n[Video]\nscreen_width = 800\n",
+        std::string("[Video]\nscreen_width = 800\0\n", 28),
+        "[Video]\nscreen_width = 800\n" + std::string(CONFIG_MAX_BYTES, '#'),
+    };
+    for (const std::string &text : cases) {
+        scratch_dir dir;
+        write_text("tundel.cfg", text);
+        captured_log log;
+        load_config("tundel.cfg", &manager);
+        EXPECT_EQ(manager.screen_width, 640);
+        EXPECT_FALSE(exists("tundel.cfg"));
+        EXPECT_EQ(read_text("tundel.cfg.bad"), text);
+        EXPECT_NE(log.text().find("It was moved to \"tundel.cfg.bad\"; using defaults."),
+                  std::string::npos)
+            << log.text();
+
+        // The next save writes a fresh file beside the one set aside.
+        ASSERT_EQ(write_configs(&manager), 0);
+        EXPECT_EQ(entries("tundel.cfg").size(), 20u);   // 17 settings and 3 of sound
+        EXPECT_EQ(read_text("tundel.cfg.bad"), text);
+    }
+}
+
+// A save rewrites only the lines of the settings it sets: odd lines the
+// library's own writer used to change (text after "]", spaces inside the
+// brackets, a lone CR, comments, other programs' sections) stay byte for
+// byte, so what is read at the next start is what was read at this one.
+TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
+    scratch_dir dir;
+    const std::string original =
+        "# my settings\n"
+        "[Video] main screen\n"
+        "vsync = 0\n"
+        "screen_width = 1024\n"
+        "screen_height = 768\n"
+        "odd\rline = 5\n"
+        "\n"
+        "[ Gameplay ]\n"
+        "balk = 7\n"
+        "[Gameplay]\r\n"
+        "balk = 0\r\n"
+        "balk_x = 3\r\n"
+        "[Extras]\n"
+        "volume = 200\n"
+        "[Cheats]\n"
+        "ignore_time = 1\n";
+    write_text("tundel.cfg", original);
+    captured_log log;
+    load_config("tundel.cfg", &manager);
+    EXPECT_EQ(manager.vsync, 0);
+    EXPECT_EQ(manager.screen_width, 1024);
+    EXPECT_EQ(manager.balk, 0);   // the first "[Gameplay]": " Gameplay " is another name
+    EXPECT_EQ(manager.balk_x, 3);
+    EXPECT_EQ(manager.ignore_time, 1);
+    manager.balk_x = 4;
+
+    ASSERT_EQ(write_configs(&manager), 0);
+
+    // Missing keys join their section's block; balk_x changes in place.
+    const std::string expected =
+        "# my settings\n"
+        "[Video] main screen\n"
+        "vsync = 0\n"
+        "screen_width = 1024\n"
+        "screen_height = 768\n"
+        "odd\rline = 5\n"
+        "draw_always = 0\n"
+        "show_fps = 0\n"
+        "fullscreen = 0\n"
+        "\n"
+        "[ Gameplay ]\n"
+        "balk = 7\n"
+        "[Gameplay]\r\n"
+        "balk = 0\r\n"
+        "balk_x = 4\r\n"
+        "balk_y = 6\n"
+        "fps = 40\n"
+        "[Extras]\n"
+        "volume = 200\n"
+        "[Cheats]\n"
+        "ignore_time = 1\n"
+        "\n"
+        "[Keyboard]\n"
+        "up = 84\n"
+        "down = 85\n"
+        "left = 82\n"
+        "right = 83\n"
+        "breath = 107\n"
+        "pillar = 105\n"
+        "spin = 26\n"
+        "\n"
+        "[Sound]\n"
+        "sound = 1\n"
+        "effects = 8\n"
+        "music = 6\n";
+    EXPECT_EQ(read_text("tundel.cfg"), expected);
+
+    // A second save with nothing changed leaves the file as it is, and a
+    // hand edit made meanwhile survives it.
+    write_text("tundel.cfg", expected + "[Extras]\nvolume = 9\n");
+    ASSERT_EQ(write_configs(&manager), 0);
+    EXPECT_EQ(read_text("tundel.cfg"), expected + "[Extras]\nvolume = 9\n");
+    EXPECT_EQ(config_read_int("Extras", "volume", -1), 200);   // the first [Extras]
+}
+
+// ---- failed saves -----------------------------------------------------------
+
+namespace {
+
+int fake_errno = 0;
+uint8_t failing_writer(const char *, const void *, size_t) {
+    errno = fake_errno;
+    return 1;
+}
+
+// Writes the temporary file as the real writer does, then dies before the
+// rename: what a crash or a kill at the worst moment leaves behind.
+uint8_t killed_before_rename(const char *path, const void *data, size_t size) {
+    std::string tmp = std::string(path) + ".tmp-" + std::to_string(getpid());
+    FILE *f = std::fopen(tmp.c_str(), "wb");
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    raise(SIGKILL);
+    return 0;
+}
+
+const char *const SAVED = "[Video]\nscreen_width = 800\n[Gameplay]\nbalk = 0\n";
+
+// Loads SAVED, changes settings and saves; the save must fail, say so in
+// the log, and leave the file as it was.
+void expect_failed_save(const char *where) {
+    SCOPED_TRACE(where);
+    captured_log log;
+    load_config("tundel.cfg", &manager);
+    manager.balk = 1;
+    manager.vsync = 0;
+    EXPECT_EQ(apply_configs("tundel.cfg", &manager), APPLY_NOT_SAVED);
+    EXPECT_NE(log.text().find("\nERROR:  Could not write the configuration file \"tundel.cfg\":  "),
+              std::string::npos)
+        << log.text();
+}
+
+}  // namespace
+
+TEST(Config, AFailedSaveLeavesTheFileAsItWasAndIsReported) {
+    {   // A folder where the file should be.
+        scratch_dir dir;
+        ASSERT_EQ(mkdir("tundel.cfg", 0755), 0);
+        expect_failed_save("folder named tundel.cfg");
+        struct stat st;
+        EXPECT_TRUE(stat("tundel.cfg", &st) == 0 && S_ISDIR(st.st_mode));
+    }
+    // A full disk and a read-only folder, as the writer reports them.
+    for (int error : {ENOSPC, EROFS, EACCES, EIO}) {
+        scratch_dir dir;
+        write_text("tundel.cfg", SAVED);
+        fake_errno = error;
+        set_config_file_writer(failing_writer);
+        expect_failed_save(std::strerror(error));
+        set_config_file_writer(nullptr);
+        EXPECT_EQ(read_text("tundel.cfg"), SAVED);
+    }
+}
+
+// The same on real file systems where the machine lets the test mount them
+// (a small tmpfs, filled up, then made read-only).
+TEST(Config, AFullOrReadOnlyFileSystemLeavesTheFileAsItWas) {
+    scratch_dir dir;
+    ASSERT_EQ(mkdir("fs", 0755), 0);
+    if (mount("tundel-test", "fs", "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    ASSERT_EQ(chdir("fs"), 0);
+    write_text("tundel.cfg", SAVED);
+    {   // Fill what is left; the settings file cannot grow any more.
+        std::string block(4096, 'x');
+        for (int i = 0; i < 8; i++) write_text("filler" + std::to_string(i), block);
+        FILE *f = std::fopen("filler", "wb");
+        while (f && std::fwrite("x", 1, 1, f) == 1 && std::fflush(f) == 0) {}
+        if (f) std::fclose(f);
+        expect_failed_save("full tmpfs");
+        EXPECT_EQ(read_text("tundel.cfg"), SAVED);
+    }
+    EXPECT_EQ(mount(nullptr, ".", nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0 ||
+                  mount("tundel-test", (dir.path + "/fs").c_str(), "tmpfs",
+                        MS_REMOUNT | MS_RDONLY, "size=16k") == 0,
+              true) << std::strerror(errno);
+    expect_failed_save("read-only tmpfs");
+    EXPECT_EQ(read_text("tundel.cfg"), SAVED);
+    ASSERT_EQ(chdir(".."), 0);
+    EXPECT_EQ(umount("fs"), 0) << std::strerror(errno);
+}
+
+TEST(Config, AGameKilledBetweenWriteAndRenameLosesNothing) {
+    scratch_dir dir;
+    write_text("tundel.cfg", SAVED);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        manager.log = nullptr;
+        set_config_file_writer(killed_before_rename);
+        load_config("tundel.cfg", &manager);
+        manager.screen_width = 1024;
+        write_configs(&manager);
+        _exit(0);   // not reached: the writer kills the process
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    EXPECT_EQ(read_text("tundel.cfg"), SAVED);
+    captured_log log;
+    load_config("tundel.cfg", &manager);
+    EXPECT_EQ(manager.screen_width, 800);
+    EXPECT_EQ(manager.balk, 0);
+    // The next save goes through, whatever the dead game left behind.
+    manager.screen_width = 1024;
+    ASSERT_EQ(write_configs(&manager), 0);
+    load_config("tundel.cfg", &manager);
+    EXPECT_EQ(manager.screen_width, 1024);
 }

@@ -1,6 +1,7 @@
 // The layers of the source tree: a file includes headers of its own layer
 // and the layers below it, never above. From the bottom: base and input;
-// world and entities (the game logic); video; play; menus; app.
+// world and entities (the game logic); video; play; menus; app and the level
+// editor, side by side.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -19,7 +20,7 @@ namespace {
 const std::map<std::string, int> &layer_of() {
     static const std::map<std::string, int> layers = {
         {"base", 0}, {"input", 0}, {"world", 1}, {"entities", 1},
-        {"video", 2}, {"play", 3},  {"menus", 4}, {"app", 5},
+        {"video", 2}, {"play", 3},  {"menus", 4}, {"app", 5}, {"editor", 5},
     };
     return layers;
 }

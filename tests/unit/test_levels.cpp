@@ -26,6 +26,7 @@
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "play/play_script.h"
+#include "world/anim.h"
 #include "world/level_text.h"
 #include "world/map.h"
 #include "test_sprites.h"
@@ -35,14 +36,7 @@ namespace {
 constexpr int LEVELS = 17;
 constexpr unsigned SEEDS = 8;   // every level is played with seeds 1 to 8
 
-// Levels of the first set that have not been redesigned yet: they are played
-// with seed 1 only and are not held to the design checks.
-bool old_level(int n) {
-    static const int old[] = {12, 13, 14, 15, 16};
-    for (int o : old)
-        if (o == n) return true;
-    return false;
-}
+
 
 // The folder of this executable, the build's tests folder.
 std::string exe_dir() {
@@ -162,7 +156,7 @@ TEST_F(Levels, RecordedScriptsClearEveryLevelWithEverySeed) {
     manager.sprites = sprites;
     const std::string dir = source_root() + "/data/levels/solutions";
     for (int n = 0; n < LEVELS; n++) {
-        for (unsigned seed = 1; seed <= (old_level(n) ? 1 : SEEDS); seed++) {
+        for (unsigned seed = 1; seed <= SEEDS; seed++) {
             SCOPED_TRACE("level " + std::to_string(n) + " seed " + std::to_string(seed));
             // A script of the seed's own replaces the level's script.
             std::string text = read_file(level_name(dir.c_str(), n, ("seed" + std::to_string(seed) + ".keys").c_str()));
@@ -180,6 +174,7 @@ TEST_F(Levels, RecordedScriptsClearEveryLevelWithEverySeed) {
         }
     }
     manager.sprites = old;
+    forget_sprite_lookups();
     unload_datafile(sprites);
 }
 
@@ -208,7 +203,6 @@ void write_file(const std::string &path, const std::string &text) {
 // time is 1.5 to 4 times what its recorded solutions need, seed by seed.
 TEST(LevelDesign, EveryLevelPassesTheDesignChecks) {
     for (int n = 0; n < LEVELS; n++) {
-        if (old_level(n)) continue;
         std::string out, args = n >= 2 ? "--puzzle " : "";
         args += "--clock 1.5:4 --seeds " + std::to_string(SEEDS) + " " +
                 level_name((source_root() + "/data/levels").c_str(), n, "txt");

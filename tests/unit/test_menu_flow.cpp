@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/config.h"
 #include "base/manager.h"
 #include "menus/menu.h"
 #include "menus/options.h"
@@ -598,7 +599,8 @@ TEST_F(PauseMenu, EscapeResumesOnlyOnceEscapeIsReleased) {
 TEST_F(PauseMenu, SavedOptionsAreAppliedAndThePauseMenuStays) {
     std::string cfg = ::testing::TempDir() + "menu_flow_pause.cfg";
     std::remove(cfg.c_str());
-    set_config_file(cfg.c_str());
+    load_config(cfg.c_str(), &manager);   // (the defaults: no file yet)
+    manager.vsync = 0;   // no retrace to wait for without a display
 
     // options > gameplay, flip balk, save; back in the pause menu still on
     // "options": Enter opens it again, Escape twice leaves it, then Escape
@@ -607,9 +609,8 @@ TEST_F(PauseMenu, SavedOptionsAreAppliedAndThePauseMenuStays) {
     EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_PLAY);
     EXPECT_EQ(manager.balk, 0);
 
-    flush_config_file();
-    EXPECT_EQ(get_config_int("Gameplay", "balk", -1), 0);
-    EXPECT_EQ(get_config_int("Video", "screen_width", -1), 640);
+    EXPECT_EQ(config_read_int("Gameplay", "balk", -1), 0);
+    EXPECT_EQ(config_read_int("Video", "screen_width", -1), 640);
     std::ifstream in(cfg);
     std::stringstream text;
     text << in.rdbuf();
@@ -621,13 +622,13 @@ TEST_F(PauseMenu, SavedOptionsAreAppliedAndThePauseMenuStays) {
         << l;
     size_t first = l.find("\nRunning options menu.\n");
     EXPECT_NE(l.find("\nRunning options menu.\n", first + 1), std::string::npos);
-    flush_config_file();
     std::remove(cfg.c_str());
 }
 
 TEST_F(PauseMenu, SettingsThatCannotBeAppliedEndThePauseMenu) {
     std::string cfg = ::testing::TempDir() + "menu_flow_fail.cfg";
-    set_config_file(cfg.c_str());
+    load_config(cfg.c_str(), &manager);   // (the defaults: no file yet)
+    manager.vsync = 0;   // no retrace to wait for without a display
     // Without a display no mode can be set: change the resolution and save.
     keys({DOWN, ENTER, ENTER, DOWN, RIGHT, DOWN, DOWN, DOWN,
           press(ENTER, [] { screen = nullptr; })});
@@ -638,7 +639,6 @@ TEST_F(PauseMenu, SettingsThatCannotBeAppliedEndThePauseMenu) {
     std::string last = "Writing configurations to file.\n\nERROR:  Unable to set graphics mode.\n";
     ASSERT_GE(l.size(), last.size());
     EXPECT_EQ(l.substr(l.size() - last.size()), last);
-    flush_config_file();
     std::remove(cfg.c_str());
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/manager.h"
+#include "world/anim.h"
 #include "world/map.h"
 #include "world/map_file.h"
 
@@ -27,6 +28,7 @@ class SpritesDat : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { sprites = load_datafile(sprites_path); }
     static void TearDownTestSuite() {
+        forget_sprite_lookups();
         if (sprites) unload_datafile(sprites);
         sprites = nullptr;
     }

@@ -60,12 +60,14 @@ TEST(Video, InitVideoNeedsASpriteDatafileWithItsPalette) {
         int objects;       // 0: no file at all
         int palette_at;
         int palette_bytes;
+        const char *damage;   // the check's line, for a file it refuses
     } cases[] = {
-        {"no file", 0, -1, 1024},
-        {"palette in the wrong place", 8, 2, 1024},
-        {"too few objects", 3, -1, 1024},
+        {"no file", 0, -1, 1024, ""},
+        {"palette in the wrong place", 8, 2, 1024, ""},
+        {"too few objects", 3, -1, 1024, ""},
         // Three bytes a colour: setting it would read past its end.
-        {"palette shorter than 256 colours", 9, 6, 768},
+        {"palette shorter than 256 colours", 9, 6, 768,
+         "\"sprites7.dat\" is damaged:  a palette is not 256 colours.\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -74,8 +76,8 @@ TEST(Video, InitVideoNeedsASpriteDatafileWithItsPalette) {
         if (c.objects) write_plain_datafile("sprites7.dat", c.objects, c.palette_at, c.palette_bytes);
 
         EXPECT_EQ(init_video(320, 240), 1);
-        EXPECT_EQ(log.text(),
-                  "Initializing video.\n\nERROR:  Could not load graphics data, \"sprites7.dat\".\n");
+        EXPECT_EQ(log.text(), std::string("Initializing video.\n") + c.damage +
+                                  "\nERROR:  Could not load graphics data, \"sprites7.dat\".\n");
         EXPECT_EQ(manager.sprites, nullptr);
         ASSERT_NE(offscreen, nullptr);   // left for shutdown to release
         EXPECT_EQ(offscreen->w, 320);
@@ -129,36 +131,45 @@ TEST(Video, WithoutADisplayEveryStepOfTheFallbackChainIsLoggedAndShown) {
     EXPECT_EQ(manager.sprites, nullptr);
 }
 
-// A screen side above 8192 pixels (only a hand-edited settings file holds
-// one) is refused like a mode the library cannot set, without asking the
-// library: its X11 driver overflows on such sizes or the X server ends the
-// game. The previous mode is then tried as usual.
+// A screen side above 8192 pixels or a screen smaller than 320 by 200
+// (only a hand-edited settings file holds one) is refused like a mode the
+// library cannot set, without asking the library: its X11 driver overflows
+// on huge sizes or the X server ends the game, and a window a few pixels
+// high shows nothing. The previous mode is then tried as usual.
 TEST(Video, ScreenSizesNoScreenHasAreRefusedBeforeTheLibrarySeesThem) {
-    scratch_dir dir;
-    write_plain_datafile("sprites7.dat", 9, 6);
-    captured_log log;
-    manager.fullscreen = 0;
-    manager.screen_width = 40000;
-    manager.screen_height = 480;
-    manager.cur_fullscreen = 0;
-    manager.cur_width = 640;
-    manager.cur_height = 8192;   // the largest side still tried
+    const struct {
+        uint16_t width, height;
+    } cases[] = {{40000, 480}, {6, 480}, {0, 0}, {320, 199}, {319, 240}};
+    const std::string refused =
+        "Screens smaller than 320 x 200 or with sides of more than 8192 pixels are not supported\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        scratch_dir dir;
+        write_plain_datafile("sprites7.dat", 9, 6);
+        captured_log log;
+        manager.fullscreen = 0;
+        manager.screen_width = c.width;
+        manager.screen_height = c.height;
+        manager.cur_fullscreen = 0;
+        manager.cur_width = 640;
+        manager.cur_height = 8193;
 
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(init_video(320, 240), 1);
-    std::string shown = testing::internal::GetCapturedStdout();
-    const std::string refused = "Screen sides of more than 8192 pixels are not supported\n";
-    expect_in_order(log.text(), {
-        "Setting graphics mode to 40000 x 480 x 256 windowed.\n",
-        "\nERROR:  Unable to change graphics mode:  " + refused,
-        "Attempting to change back into previous mode, 640 x 8192 x 256 windowed.\n",
-        "\nERROR:  Unable to change into previous graphics mode:  ",
-    });
-    EXPECT_EQ(log.text().find(refused), log.text().rfind(refused)) << "the previous mode was refused too";
-    EXPECT_NE(shown.find("unable to change graphics mode to 40000 x 480 x 256 windowed.\n" + refused),
-              std::string::npos)
-        << shown;
-    uninit_video();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(init_video(320, 240), 1);
+        std::string shown = testing::internal::GetCapturedStdout();
+        std::string asked = std::to_string(c.width) + " x " + std::to_string(c.height);
+        expect_in_order(log.text(), {
+            "Setting graphics mode to " + asked + " x 256 windowed.\n",
+            "\nERROR:  Unable to change graphics mode:  " + refused,
+            "Attempting to change back into previous mode, 640 x 8193 x 256 windowed.\n",
+            "\nERROR:  Unable to change into previous graphics mode:  " + refused,
+        });
+        EXPECT_NE(shown.find("unable to change graphics mode to " + asked + " x 256 windowed.\n" +
+                             refused),
+                  std::string::npos)
+            << shown;
+        uninit_video();
+    }
 }
 
 TEST(Video, TheFrameIsStretchedOverTheWholeScreen) {

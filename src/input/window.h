@@ -1,0 +1,29 @@
+// The game window's close button, and the short sleeps of every loop that
+// waits for the player.
+#pragma once
+
+// Names the window "Tundel" and makes its close button ask the game to end
+// (the title menu ends the game, play opens the pause menu). Needs the
+// system driver; a system without a close button ignores it.
+void init_window();
+
+// True while a click on the close button has not been acted on.
+bool close_requested();
+// Takes the request: true when there was one, which is then cleared.
+bool take_close_request();
+// Sets or clears the request as a click on the close button does; tests use
+// it, the close button's callback sets it.
+void request_close(bool on);
+
+// Gives the processor back for about a millisecond. Waiting loops call it on
+// every pass instead of spinning.
+void idle_wait();
+
+// Sleeps until the tick interrupt has made a tick due (or the close button
+// was clicked); with `one_moment` only for one short sleep at most.
+void wait_for_tick(bool one_moment);
+
+// Waits for a key press and returns what readkey gives (scancode in the high
+// byte), sleeping between looks; -1 when the close button was clicked
+// instead (the request stays for the caller to act on).
+int wait_key_or_close();

@@ -1,0 +1,281 @@
+// The level editor and `tundel --level` in a real window under Xvfb: a
+// level drawn with the mouse from an empty grid, saved, exported, test-played
+// and reopened; a shipped level opened; and one level file played in the
+// game with its three lives.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness.h"
+
+namespace {
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int xdotool(const std::string &args) {
+    std::string cmd = "DISPLAY=" + e2e::x_display() + " xdotool " + args + " >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+}
+
+// The editor draws on a 480 by 360 canvas stretched to its 640 by 480 window.
+constexpr double SCALE = 640.0 / 480.0;
+
+// Presses and lets go of a mouse button on a point of the canvas, slowly
+// enough for the editor's poll of the buttons to see both.
+void click(e2e::game &g, int x, int y, int button = 1) {
+    std::string w = std::to_string(g.window);
+    xdotool("mousemove --window " + w + " " + std::to_string(static_cast<int>(x * SCALE + 1)) + " " +
+            std::to_string(static_cast<int>(y * SCALE + 1)));
+    sleep_ms(60);
+    xdotool("mousedown " + std::to_string(button));
+    sleep_ms(100);
+    xdotool("mouseup " + std::to_string(button));
+    sleep_ms(60);
+}
+
+// Palette cells are 24 pixels, six to a row, from (326, 4).
+void pick_item(e2e::game &g, int index) {
+    click(g, 326 + (index % 6) * 24 + 12, 4 + (index / 6) * 24 + 12);
+}
+
+// The centre of a tile of a level of 16-pixel tiles, under the status bar.
+void click_tile(e2e::game &g, int row, int col, int button = 1) {
+    click(g, col * 16 + 8, (row + 1) * 16 + 8, button);
+}
+
+// xdotool key names for a text.
+std::vector<std::string> keys_for(const std::string &text) {
+    std::vector<std::string> keys;
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') keys.push_back(std::string("shift+") + static_cast<char>(c - 'A' + 'a'));
+        else keys.push_back(std::string(1, c));
+    }
+    return keys;
+}
+
+void hold_key(e2e::game &g, const std::string &name, int ms) {
+    xdotool("windowfocus " + std::to_string(g.window));
+    xdotool("keydown " + name);
+    sleep_ms(ms);
+    xdotool("keyup " + name);
+}
+
+bool start_editor(e2e::game &g, const std::vector<std::string> &args) {
+    g.binary = TUNDEL_EDIT_BINARY;
+    g.args = args;
+    if (!e2e::start(g) || !e2e::wait_log(g, "Editor ready.\n") || !e2e::wait_window(g)) return false;
+    sleep_ms(300);
+    return true;
+}
+
+void quit_editor(e2e::game &g) {
+    e2e::send_keys(g, {"Escape"});
+    ASSERT_TRUE(e2e::wait_exit(g));
+    EXPECT_EQ(g.exit_code, 0);
+}
+
+// Palette positions, in the order the editor lists them.
+enum { WATER = 2, HERO = 3, CUBE = 4, BAG = 20 };
+
+}  // namespace
+
+TEST(Editor, DrawSaveExportTestPlayAndReopen) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");
+    ASSERT_TRUE(start_editor(g, {"drawn.txt"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: new level, saves to drawn.txt\n"));
+
+    // A river down column 10 of the empty ice, a bag on the near side.
+    pick_item(g, WATER);
+    for (int row = 0; row < 14; row++) click_tile(g, row, 10);
+    pick_item(g, BAG);
+    click_tile(g, 6, 5);
+    EXPECT_TRUE(e2e::wait_log(g, "Editor: warning: no hero\n"));
+    // The hero, turned to face right.
+    pick_item(g, HERO);
+    click_tile(g, 6, 2);
+    e2e::send_keys(g, {"Right"});
+    // A second bag over the river, with no cube to bridge it: a warning on
+    // its tile; then taken back.
+    pick_item(g, BAG);
+    click_tile(g, 3, 15);
+    EXPECT_TRUE(e2e::wait_log(g, "Editor: warning: bag at 3,15: needs 1 new ice, the level has 0 cubes\n"));
+    sleep_ms(300);
+    e2e::screenshot(g, "warnings");
+    e2e::send_keys(g, {"ctrl+z"});
+
+    // A frozen cube, then the time and the name.
+    pick_item(g, CUBE);
+    click_tile(g, 9, 4);   // new actors take the last heading: right
+    click_tile(g, 9, 6);
+    click_tile(g, 9, 6, 3);   // the right button takes it away again
+    e2e::send_keys(g, {"t", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "3", "0", "0", "0", "Return"});
+    std::vector<std::string> name = {"n"};
+    for (const std::string &k : keys_for("Drawn")) name.push_back(k);
+    name.push_back("Return");
+    e2e::send_keys(g, name);
+    sleep_ms(300);
+    e2e::screenshot(g, "drawn");
+
+    e2e::send_keys(g, {"F2"});
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: saved drawn.txt\n"));
+    e2e::send_keys(g, {"F4"});
+    sleep_ms(300);
+    e2e::send_keys(g, {"Return"});   // the offered name, drawn.map
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: exported drawn.map\n"));
+    std::string saved = e2e::read_file(g, "drawn.txt");
+    for (const char *line : {"name \"Drawn\"\n", "time 3000\n", "player 6 2 right standing\n",
+                             "baddie cube 9 4 right frozen\n", "goodie bag 6 5 down resting\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    EXPECT_EQ(saved.find("bag 3 15"), std::string::npos);
+    EXPECT_EQ(saved.find("9 6"), std::string::npos);
+    EXPECT_NE(saved.find("grid 20 14\n..........~.........\n"), std::string::npos) << saved;
+
+    // Test play: the hero walks right to the bag and clears the level.
+    e2e::send_keys(g, {"F5"});
+    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
+    sleep_ms(300);
+    e2e::screenshot(g, "test-play");
+    hold_key(g, "Right", 1500);
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: test play: cleared, every bag collected\n", 10));
+    // A second attempt that runs out of time shows why it failed.
+    e2e::send_keys(g, {"t", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "4", "0", "Return", "F5"});
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: test play failed: the time ran out\n", 20));
+    sleep_ms(300);
+    e2e::screenshot(g, "failed");
+    e2e::send_keys(g, {"ctrl+z", "F2"});   // back to 3000 ticks, saved again
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: saved drawn.txt\n", 10, 2));
+    EXPECT_EQ(e2e::read_file(g, "drawn.txt"), saved) << "the test play changed the level";
+    quit_editor(g);
+
+    // The source compiles with levelc to the editor's export.
+    std::string cmd = "cd '" + g.dir + "' && '" + TUNDEL_LEVELC + "' compile drawn.txt compiled.map";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string exported = e2e::read_file(g, "drawn.map");
+    EXPECT_FALSE(exported.empty());
+    EXPECT_EQ(e2e::read_file(g, "compiled.map"), exported);
+
+    // Reopened, it is the same level: saving it again writes the same bytes.
+    e2e::game again;
+    ASSERT_TRUE(e2e::copy_game_data(again));
+    e2e::write_file(again, "drawn.txt", saved);
+    ASSERT_TRUE(start_editor(again, {"drawn.txt"}));
+    ASSERT_TRUE(e2e::wait_log(again, "Editor: opened drawn.txt\n"));
+    e2e::send_keys(again, {"F2"});
+    ASSERT_TRUE(e2e::wait_log(again, "Editor: saved drawn.txt\n"));
+    EXPECT_EQ(e2e::read_file(again, "drawn.txt"), saved);
+    e2e::screenshot(again, "reopened");
+    quit_editor(again);
+}
+
+TEST(Editor, PicksUpMovesAndLinksToAHive) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    std::string text = "grid 20 14\n";
+    for (int r = 0; r < 14; r++) text += std::string(20, '.') + "\n";
+    text += "player 0 0 down standing\nfeature hive 2 2 down idle\n"
+            "baddie wanderer 5 5 down standing\ngoodie bag 9 9 down resting\n";
+    e2e::write_file(g, "hive.txt", text);
+    ASSERT_TRUE(start_editor(g, {"hive.txt"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: opened hive.txt\n"));
+
+    // The arrow picks the wanderer up on one tile and drops it on another.
+    pick_item(g, 0);
+    std::string w = std::to_string(g.window);
+    auto at_tile = [](int row, int col) {
+        return std::to_string(static_cast<int>((col * 16 + 8) * SCALE)) + " " +
+               std::to_string(static_cast<int>(((row + 1) * 16 + 8) * SCALE));
+    };
+    xdotool("mousemove --window " + w + " " + at_tile(5, 5));
+    sleep_ms(80);
+    xdotool("mousedown 1");
+    sleep_ms(120);
+    xdotool("mousemove --window " + w + " " + at_tile(5, 6));
+    sleep_ms(80);
+    xdotool("mousemove --window " + w + " " + at_tile(5, 7));
+    sleep_ms(120);
+    xdotool("mouseup 1");
+    sleep_ms(120);
+    // L, then a click on the hive, links the picked baddie to it.
+    e2e::send_keys(g, {"l"});
+    click_tile(g, 2, 2);
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: baddie linked to the hive at 2,2\n"));
+    e2e::send_keys(g, {"F2"});
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: saved hive.txt\n"));
+    std::string saved = e2e::read_file(g, "hive.txt");
+    EXPECT_NE(saved.find("baddie wanderer 5 7 down standing hive 2 2\n"), std::string::npos) << saved;
+    quit_editor(g);
+}
+
+TEST(Editor, OpensALevelOfTheGame) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    ASSERT_TRUE(start_editor(g, {"maps.dat#5"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: opened maps.dat#5\n"));
+    sleep_ms(300);
+    e2e::screenshot(g, "level-5");
+    quit_editor(g);
+}
+
+TEST(LevelFile, PlaysOneLevelWithThreeLivesThenExits) {
+    const std::string grid = "grid 20 14\n" + [] {
+        std::string rows;
+        for (int r = 0; r < 14; r++) rows += "....................\n";
+        return rows;
+    }();
+    struct level_case {
+        const char *what;
+        std::string source;
+        int attempts;
+        const char *log_line;
+    };
+    const level_case cases[] = {
+        {"cleared", "time 4000\n" + grid + "player 6 2 right standing\ngoodie bag 6 5 down resting\n", 1,
+         "Level file cleared with a score of"},
+        {"three lives lost", "time 20\n" + grid + "player 6 2 right standing\ngoodie bag 6 15 down resting\n", 3,
+         "Exiting game."},
+    };
+    for (const level_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::game g;
+        ASSERT_TRUE(e2e::copy_game_data(g));
+        e2e::write_file(g, "one.txt", c.source);
+        g.args = {"--level", "one.txt"};
+        ASSERT_TRUE(e2e::start(g));
+        ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
+        if (c.attempts == 1) {
+            ASSERT_TRUE(e2e::wait_window(g));
+            hold_key(g, "Right", 1500);
+        } else {
+            ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 30, 3));
+            sleep_ms(2500);
+            e2e::send_keys(g, {"Return"});   // the game-over screen
+        }
+        ASSERT_TRUE(e2e::wait_exit(g, 30));
+        EXPECT_EQ(g.exit_code, 0);
+        std::string log = e2e::read_log(g);
+        EXPECT_NE(log.find(c.log_line), std::string::npos) << log;
+        EXPECT_EQ(e2e::count_in_log(g, "Playing map.\n"), c.attempts);
+        EXPECT_EQ(log.find("Running title menu."), std::string::npos);
+    }
+
+    // A file that is no level: a message box, the reason, exit code 1.
+    e2e::game bad;
+    ASSERT_TRUE(e2e::copy_game_data(bad));
+    e2e::write_file(bad, "bad.txt", "grid 2 1\n.x\n");
+    bad.args = {"--level", "bad.txt"};
+    ASSERT_TRUE(e2e::start(bad));
+    ASSERT_TRUE(e2e::wait_exit(bad, 20));
+    EXPECT_EQ(bad.exit_code, 1);
+    ASSERT_EQ(bad.message_boxes.size(), 1u);
+    EXPECT_NE(bad.message_boxes[0].find("The level file could not be played."), std::string::npos);
+    EXPECT_NE(bad.message_boxes[0].find("bad.txt: line 2: unknown tile 'x' in the grid"), std::string::npos)
+        << bad.message_boxes[0];
+}

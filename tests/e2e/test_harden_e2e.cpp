@@ -1,0 +1,137 @@
+// The real game under Xvfb against damaged data files, and its window: the
+// title, and the close button on the title menu and during play.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "harness.h"
+
+// Last: Xlib's macros (None, Bool, ...) would clash with the test library.
+#include <X11/Xlib.h>
+
+namespace {
+
+const char *const SHUTDOWN_LINES =
+    "\nPreparing to shut down.\nUninitializing video components.\nUnloading Allegro.\n"
+    "\nClosing log.\n";
+
+bool ends_with(const std::string &text, const std::string &tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string built(const std::string &name) {
+    std::ifstream in(e2e::data_dir() + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What a window manager sends when the player clicks the close button.
+bool click_close_button(const e2e::game &g) {
+    Display *d = XOpenDisplay(e2e::x_display().c_str());
+    if (!d) return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = g.window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    bool sent = XSendEvent(d, g.window, False, NoEventMask, &e) != 0;
+    XFlush(d);
+    XCloseDisplay(d);
+    return sent;
+}
+
+std::string window_title(const e2e::game &g) {
+    Display *d = XOpenDisplay(e2e::x_display().c_str());
+    if (!d) return "";
+    char *name = nullptr;
+    std::string title;
+    if (XFetchName(d, g.window, &name) && name) title = name;
+    if (name) XFree(name);
+    XCloseDisplay(d);
+    return title;
+}
+
+}  // namespace
+
+// A datafile cut short or with bytes changed ends start-up as a missing one
+// does: the same error lines, the message box, exit code 1, no crash.
+TEST(Harden, DamagedDataFilesStopStartUpLikeMissingOnes) {
+    std::string sprites = built("sprites7.dat");
+    std::string maps = built("maps.dat");
+    ASSERT_GT(sprites.size(), 1000u);
+    ASSERT_GT(maps.size(), 1000u);
+    std::string sprites_changed = sprites;
+    sprites_changed[0x27] = '\x7f';   // the first object's size
+    const struct {
+        const char *file;
+        std::string bytes;
+        const char *error_lines;
+    } cases[] = {
+        {"sprites7.dat", sprites.substr(0, sprites.size() / 2),
+         "\nERROR:  Could not load graphics data, \"sprites7.dat\".\n"
+         "\nERROR:  Could not initialize video.\n"},
+        {"sprites7.dat", sprites_changed,
+         "\nERROR:  Could not load graphics data, \"sprites7.dat\".\n"
+         "\nERROR:  Could not initialize video.\n"},
+        {"maps.dat", maps.substr(0, maps.size() - 7),
+         "\nERROR:  Unable to load map data.  Attempted to load file \"maps.dat\".\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        e2e::game g;
+        ASSERT_TRUE(e2e::copy_game_data(g));
+        e2e::write_file(g, c.file, c.bytes);
+        ASSERT_TRUE(e2e::start(g));
+        ASSERT_TRUE(e2e::wait_exit(g));
+
+        EXPECT_EQ(g.exit_code, 1);
+        std::string log = e2e::read_log(g);
+        EXPECT_TRUE(ends_with(log, std::string(c.error_lines) +
+                                       "\nERROR:  Could not initialize game.\n\nTerminating game.\n" +
+                                       SHUTDOWN_LINES))
+            << log;
+        EXPECT_NE(log.find(std::string("\"") + c.file + "\" is damaged:  "), std::string::npos) << log;
+        EXPECT_EQ(g.message_boxes.size(), 1u);
+    }
+}
+
+TEST(Harden, TheWindowIsNamedAndItsCloseButtonEndsTheGameFromTheTitleMenu) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_window(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    EXPECT_EQ(window_title(g), "Tundel");
+
+    ASSERT_TRUE(click_close_button(g));
+    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    EXPECT_EQ(g.exit_code, 0);
+    std::string log = e2e::read_log(g);
+    EXPECT_TRUE(ends_with(log, "Window closed.\n\nExiting game.\n" + std::string(SHUTDOWN_LINES)))
+        << log;
+}
+
+TEST(Harden, TheCloseButtonDuringPlayOpensThePauseMenu) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
+
+    ASSERT_TRUE(click_close_button(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    e2e::screenshot(g, "close_button_pause_menu");
+    // The pause menu stays; "exit game" then leaves the run, and the close
+    // button on the title menu ends the game.
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(click_close_button(g));
+    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    EXPECT_EQ(g.exit_code, 0);
+}

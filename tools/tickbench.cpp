@@ -1,0 +1,187 @@
+// tickbench: what a logic tick costs. Replays every level's recorded
+// solution in-process, without drawing, several times each, and prints the
+// best time per tick of every level, then the worst level, all levels
+// together, how many times faster than real time the replays run, and the
+// peak memory of the process.
+//
+//   tickbench [--sprites FILE] [--runs N] [--config FILE] LEVELS_DIR
+//
+// LEVELS_DIR holds the level sources level_NN.txt and their key scripts in
+// solutions/level_NN.keys (data/levels of the repository). Every replay is
+// seeded with 1, as playlevel does, and each level line also gives the
+// result, ticks, score and lives, so two builds can be compared for
+// identical outcomes. Run it from build/run (beside sprites7.dat); on a
+// shared machine, raise --runs: the best run of each level is the one
+// least disturbed by other work.
+#include <allegro.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/config.h"
+#include "base/manager.h"
+#include "entities/player.h"
+#include "play/play_script.h"
+#include "world/anim.h"
+#include "world/level_text.h"
+#include "world/map.h"
+
+namespace {
+
+struct level_case {
+    std::string name;
+    map *level = nullptr;               // the untouched template
+    std::vector<script_step> steps;
+};
+
+bool read_text(const std::string &path, std::string *text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    *text = buffer.str();
+    return true;
+}
+
+void usage() {
+    std::fprintf(stderr, "usage: tickbench [--sprites FILE] [--runs N] [--config FILE] LEVELS_DIR\n");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const char *sprites_path = "sprites7.dat";
+    const char *config_path = nullptr;
+    long runs = 20;
+    const char *levels_dir = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--sprites" && i + 1 < argc) sprites_path = argv[++i];
+        else if (a == "--config" && i + 1 < argc) config_path = argv[++i];
+        else if (a == "--runs" && i + 1 < argc) runs = std::strtol(argv[++i], nullptr, 10);
+        else if (a[0] != '-' && levels_dir == nullptr) levels_dir = argv[i];
+        else { usage(); return 1; }
+    }
+    if (levels_dir == nullptr || runs < 1) {
+        usage();
+        return 1;
+    }
+
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "tickbench: cannot start Allegro\n");
+        return 1;
+    }
+    set_color_depth(8);
+    manager.log = nullptr;
+    load_config(config_path != nullptr ? config_path : "", &manager);
+    manager.sprites = load_datafile(sprites_path);
+    if (manager.sprites == nullptr) {
+        std::fprintf(stderr, "tickbench: cannot load sprites %s\n", sprites_path);
+        return 1;
+    }
+
+    // Every level source that has a solution beside it, in name order.
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(levels_dir, ec)) {
+        std::string file = entry.path().filename().string();
+        if (file.rfind("level_", 0) == 0 && entry.path().extension() == ".txt")
+            names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<level_case> cases;
+    for (const std::string &name : names) {
+        std::string keys_path = std::string(levels_dir) + "/solutions/" + name + ".keys";
+        std::string level_text, keys_text, error;
+        if (!read_text(keys_path, &keys_text)) continue;
+        level_case c;
+        c.name = name;
+        if (!read_text(std::string(levels_dir) + "/" + name + ".txt", &level_text) ||
+            (c.level = parse_level_text(level_text, error)) == nullptr) {
+            std::fprintf(stderr, "tickbench: %s: %s\n", name.c_str(), error.c_str());
+            return 1;
+        }
+        if (!parse_play_script(keys_text, &c.steps, &error)) {
+            std::fprintf(stderr, "tickbench: %s: %s\n", keys_path.c_str(), error.c_str());
+            return 1;
+        }
+        cases.push_back(std::move(c));
+    }
+    if (cases.empty()) {
+        std::fprintf(stderr, "tickbench: no level with a solution in %s\n", levels_dir);
+        return 1;
+    }
+
+    // The chain-resolution lines a tick prints go to /dev/null while the
+    // replays run (they are still formatted and written, as in the game);
+    // the figures go to the real standard output between levels.
+    int real_stdout = dup(STDOUT_FILENO);
+    int null_out = open("/dev/null", O_WRONLY);
+    if (real_stdout < 0 || null_out < 0) {
+        std::fprintf(stderr, "tickbench: cannot redirect standard output\n");
+        return 1;
+    }
+
+    using clock = std::chrono::steady_clock;
+    double worst = 0, all_seconds = 0;
+    unsigned long all_ticks = 0;
+    for (level_case &c : cases) {
+        double best = 0;
+        script_run run{};
+        uint32_t score = 0;
+        unsigned lives = 0;
+        std::fflush(stdout);
+        dup2(null_out, STDOUT_FILENO);
+        for (long r = 0; r < runs; ++r) {
+            map *m = clone_map(c.level);
+            if (m == nullptr) {
+                dup2(real_stdout, STDOUT_FILENO);
+                std::fprintf(stderr, "tickbench: %s: cannot copy the level\n", c.name.c_str());
+                return 1;
+            }
+            srand(1);
+            clock::time_point start = clock::now();
+            run = run_play_script(m, c.steps);
+            double seconds = std::chrono::duration<double>(clock::now() - start).count();
+            if (r == 0 || seconds < best) best = seconds;
+            score = m->player ? m->player->score : 0;
+            lives = m->player ? m->player->lives : 0;
+            destruct_map(m);
+        }
+        std::fflush(stdout);
+        dup2(real_stdout, STDOUT_FILENO);
+        double per_tick = run.ticks ? best * 1e6 / run.ticks : 0;
+        worst = std::max(worst, per_tick);
+        all_seconds += best;
+        all_ticks += run.ticks;
+        std::printf("%s: result %u ticks %u score %u lives %u: %.2f us/tick\n", c.name.c_str(),
+                    run.result, run.ticks, score, lives, per_tick);
+    }
+
+    double all = all_ticks ? all_seconds * 1e6 / static_cast<double>(all_ticks) : 0;
+    double fps = manager.fps > 0 ? manager.fps : 40;
+    double speed = all_seconds > 0 ? (static_cast<double>(all_ticks) / fps) / all_seconds : 0;
+    std::printf("worst %.2f us/tick\n", worst);
+    std::printf("all %.2f us/tick\n", all);
+    std::printf("replay %.0fx real time\n", speed);
+    struct rusage usage_now {};
+    getrusage(RUSAGE_SELF, &usage_now);
+    std::printf("peak memory %ld kB (best of %ld runs per level)\n", usage_now.ru_maxrss, runs);
+
+    for (level_case &c : cases) destruct_map(c.level);
+    forget_sprite_lookups();
+    unload_datafile(manager.sprites);
+    manager.sprites = nullptr;
+    return 0;
+}
