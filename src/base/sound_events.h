@@ -40,8 +40,8 @@ constexpr const char *sound_event_names[SND_EVENT_COUNT] = {
     "time_low", "die", "cleared", "game_over", "menu_move", "menu_choose"};
 
 // The tunes, played looped: one for the title, the others take turns in play.
-enum music_tune : uint8_t { MUSIC_NONE, MUSIC_TITLE, MUSIC_PLAY1, MUSIC_TUNE_COUNT };
-constexpr const char *music_tune_names[MUSIC_TUNE_COUNT] = {"", "title", "play1"};
+enum music_tune : uint8_t { MUSIC_NONE, MUSIC_TITLE, MUSIC_PLAY1, MUSIC_PLAY2, MUSIC_TUNE_COUNT };
+constexpr const char *music_tune_names[MUSIC_TUNE_COUNT] = {"", "title", "play1", "play2"};
 
 struct sound_cue {
     sound_event event;

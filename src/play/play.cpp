@@ -20,7 +20,7 @@ uint8_t play_map(map *m) {
     manager.ticks = 1;   // one tick runs at once
     bool redraw = true;
     uint8_t result = PLAY_ON;
-    play_music(MUSIC_PLAY1);
+    play_music(play_tune());
     while (result == PLAY_ON) {
         // Every due tick runs before the next frame: a slow machine draws
         // fewer frames without slowing the game.

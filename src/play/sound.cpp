@@ -11,6 +11,7 @@
 #endif
 
 #include "base/datafile_check.h"
+#include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
 
@@ -25,6 +26,7 @@ SAMPLE *effects[SND_EVENT_COUNT] = {};
 SAMPLE *tunes[MUSIC_TUNE_COUNT] = {};
 music_tune wanted = MUSIC_NONE;    // what should play when sound is on
 music_tune playing = MUSIC_NONE;   // what the driver is looping now
+unsigned levels_cleared = 0;
 int playing_volume = -1;
 
 SAMPLE *find_sample(const char *name) {
@@ -97,7 +99,7 @@ void init_sound() {
         write_to_log(manager.log, 0, "Sound is off: no sound device.\n");
         return;
     }
-    sounds = load_checked_datafile(SOUNDS_FILE);
+    sounds = load_checked_datafile(game_path(GAME_FILE_DATA, SOUNDS_FILE).c_str());
     if (!sounds) {
         write_to_log(manager.log, 0, "Sound is off: could not load \"%s\".\n", SOUNDS_FILE);
         return;
@@ -129,12 +131,17 @@ void update_sound() {
     sound_cue cue;
     while (pop_sound_event(cue))
         if (cue.step > step[cue.event]) step[cue.event] = cue.step;
+    if (step[SND_CLEARED] >= 0) levels_cleared++;
     sync_music();
     if (!sound_playing() || manager.sfx_volume == 0) return;
     for (int e = 0; e < SND_EVENT_COUNT; e++)
         if (step[e] >= 0 && effects[e])
             play_sample(effects[e], volume(manager.sfx_volume), 128,
                         sound_step_frequency(static_cast<uint8_t>(step[e])), 0);
+}
+
+music_tune play_tune() {
+    return levels_cleared % 2 ? MUSIC_PLAY2 : MUSIC_PLAY1;
 }
 
 void play_music(music_tune tune) {

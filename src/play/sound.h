@@ -19,6 +19,10 @@ bool sound_playing();
 // are dropped.
 void update_sound();
 
+// The play tune of the level being played: the play tunes take turns, the
+// next one after every level cleared.
+music_tune play_tune();
+
 // Loops `tune` from its start, or stops the music for MUSIC_NONE. Asking for
 // the tune already playing lets it go on.
 void play_music(music_tune tune);

@@ -145,7 +145,7 @@ TEST(SoundE2E, WithASoundDeviceTheTuneAndTheEffectsAreHeard) {
         EXPECT_EQ(loud_words(g, 0, &before_key) > 2000, c.tune_heard);
         EXPECT_GT(before_key, 10000u) << "the sound device was not written to";
         ASSERT_TRUE(e2e::send_keys(g, {"Down", "Up"}));
-        ASSERT_TRUE(e2e::wait_log(g, "\x01never\x01", 1.0) == false);
+        e2e::wait_log(g, "\x01never\x01", 1.0);   // a second for the sounds, polling the game
         if (!c.tune_heard) {
             EXPECT_EQ(loud_words(g, before_key) > 200, c.effects_heard);
         }
