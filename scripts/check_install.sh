@@ -31,7 +31,8 @@ for f in $(find "$root" -path '*/man6/*.6.gz'); do
   check "$(basename "$f")" bash -c '
     warnings=$(MANWIDTH=80 man --warnings -l "$1" 2>&1 >/dev/null) || exit 1
     [ -z "$warnings" ] || { echo "$warnings"; exit 1; }
-    MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q "tundel - arcade puzzle game on ice"' _ "$f"
+    page=$(basename "$1" .6.gz)
+    MANWIDTH=80 man -l "$1" 2>/dev/null | grep -q "^ *$page - ."' _ "$f"
   found=$((found + 1))
 done
 if [ "$found" -lt 3 ]; then
