@@ -718,7 +718,7 @@ TEST_F(MenuFlow, PlayOffersTheLevelsReachedOnceALaterOneWasReached) {
          "Starting at level 1.\n"},
         {"and Left from the first to the furthest", {ENTER, RIGHT, LEFT, LEFT, ENTER}, ANSWER_PLAY,
          1, "Starting at level 2.\n"},
-        {"back to the title, then exit", {ENTER, DOWN, ENTER, UP, ENTER}, ANSWER_BACK, 0,
+        {"back to the title, then exit", {ENTER, DOWN, ENTER, UP, UP, ENTER}, ANSWER_BACK, 0,
          "Back selected.\nExit selected.\n"},
         {"Escape twice backs out", {ENTER, ESC, ESC, ESC, ESC}, ANSWER_BACK, 0,
          "\nRunning start level menu.\n"},
