@@ -30,11 +30,11 @@ void sleep_ms(int ms) {
 
 // Makes the game's sound output a file: ALSA's default device, as the game
 // opens it, becomes one that writes the raw samples to <dir>/out.raw.
-// The game finds the setting under its HOME, which points at its folder.
+// The sound library reads the setting from the game's HOME folder.
 void sound_to_file(e2e::game &g) {
-    e2e::write_file(g, ".asoundrc",
-                    "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + g.dir +
-                        "/out.raw\"\n  format \"raw\"\n}\n");
+    std::ofstream(g.home + "/.asoundrc")
+        << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + g.dir +
+               "/out.raw\"\n  format \"raw\"\n}\n";
 }
 
 // 16-bit words of the output written after `from` bytes that stand out
@@ -119,8 +119,6 @@ TEST(SoundE2E, WithASoundDeviceTheTuneAndTheEffectsAreHeard) {
         {"effects off: the title tune alone", "effects = 0\nmusic = 6\n", true, false},
         {"sound off: nothing at all", "sound = 0\n", false, false},
     };
-    const char *home = std::getenv("HOME");
-    const std::string saved_home = home ? home : "";
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
         e2e::game g;
@@ -130,10 +128,7 @@ TEST(SoundE2E, WithASoundDeviceTheTuneAndTheEffectsAreHeard) {
         ASSERT_FALSE(ec) << ec.message();
         e2e::write_file(g, "tundel.cfg", std::string("[Video]\nvsync = 0\n\n[Sound]\n") + c.settings);
         sound_to_file(g);
-        setenv("HOME", g.dir.c_str(), 1);
-        bool started = e2e::start(g);
-        setenv("HOME", saved_home.c_str(), 1);
-        ASSERT_TRUE(started);
+        ASSERT_TRUE(e2e::start(g));
         ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
         ASSERT_TRUE(e2e::wait_window(g));
         std::string log = e2e::read_log(g);
