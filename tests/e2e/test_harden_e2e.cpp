@@ -163,8 +163,8 @@ TEST(Harden, AFailedSaveFromTheTitleMenuIsShownToThePlayer) {
     ASSERT_EQ(mkdir((g.dir + "/tundel.cfg").c_str(), 0755), 0);
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
-    // options > gameplay > flip balk > save & return to main
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return", "Down", "Return", "Return", "Down", "Return"}));
+    // options > gameplay > flip balk > (past the level card) save & return to main
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return", "Down", "Return", "Return", "Down", "Down", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nERROR:  Could not write the configuration file \"tundel.cfg\":  "));
     e2e::wait_log(g, "\nRunning title menu.\n", 0.5, 2);
     EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 1) << "the notice waits for a key";
