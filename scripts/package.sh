@@ -15,7 +15,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # cpack then builds only what the install rules name).
 cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_INSTALL_BINDIR=games -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${launcher[@]}" >/dev/null
-nice cmake --build "$out" -j"$(nproc)" --target tundel levels sprites icons changelog tundel_man >/dev/null
+nice cmake --build "$out" -j"$(nproc)" --target tundel tundel-edit levels sprites sounds icons changelog tundel_man tundel-edit_man >/dev/null
 (cd "$out" && rm -f tundel_*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$out"/tundel_*.deb)
 echo "$deb"
