@@ -13,6 +13,7 @@
 #include "base/manager.h"
 #include "base/progress.h"
 #include "entities/player.h"
+#include "input/window.h"
 #include "menus/menu.h"
 #include "menus/title.h"
 #include "play/play.h"
@@ -184,6 +185,7 @@ void update_counters() {
         manager.fps_average = average == 0.0f ? static_cast<float>(frames)
                                               : (average + static_cast<float>(frames)) / 2.0f;
     }
+    wake_tick_waiters();
 }
 END_OF_FUNCTION(update_counters)
 

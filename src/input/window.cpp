@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "base/manager.h"
@@ -16,9 +18,23 @@ namespace {
 std::atomic<bool> close_clicked{false};
 
 constexpr int KEY_WAIT_MS = 10;
+constexpr int TICK_WAIT_LIMIT_MS = 100;
+
+// The tick interrupt and the close button wake a loop that waits for the
+// next tick.
+std::mutex tick_mutex;
+std::condition_variable tick_came;
+
+void wake_waiters() {
+    // Taking the lock keeps a wake-up from falling between a waiter's look
+    // at what it waits for and its sleep.
+    { std::lock_guard<std::mutex> lock(tick_mutex); }
+    tick_came.notify_all();
+}
 
 void on_close_button() {
     close_clicked = true;
+    wake_waiters();
 }
 END_OF_FUNCTION(on_close_button)
 
@@ -41,6 +57,7 @@ bool take_close_request() {
 
 void request_close(bool on) {
     close_clicked = on;
+    if (on) wake_waiters();
 }
 
 namespace {
@@ -58,11 +75,19 @@ void idle_wait() {
     sleep_ms(KEY_WAIT_MS);
 }
 
+void wake_tick_waiters() {
+    wake_waiters();
+}
+
 void wait_for_tick(bool one_moment) {
-    while (manager.ticks.load() <= 0 && !close_requested()) {
-        sleep_ms(1);
-        if (one_moment) return;
+    auto due = [] { return manager.ticks.load() > 0 || close_requested(); };
+    std::unique_lock<std::mutex> lock(tick_mutex);
+    if (one_moment) {
+        tick_came.wait_for(lock, std::chrono::milliseconds(1), due);
+        return;
     }
+    // Looking again now and then, a stopped tick interrupt cannot hang it.
+    while (!due()) tick_came.wait_for(lock, std::chrono::milliseconds(TICK_WAIT_LIMIT_MS), due);
 }
 
 int wait_key_or_close() {

@@ -22,6 +22,8 @@ void idle_wait();
 // Sleeps until the tick interrupt has made a tick due (or the close button
 // was clicked); with `one_moment` only for one short sleep at most.
 void wait_for_tick(bool one_moment);
+// Called by the tick interrupt after it made a tick due: wakes wait_for_tick.
+void wake_tick_waiters();
 
 // Waits for a key press and returns what readkey gives (scancode in the high
 // byte), sleeping between looks; -1 when the close button was clicked

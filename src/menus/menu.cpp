@@ -194,7 +194,8 @@ int read_key_over_backdrop(menu *m, const menu_backdrop *backdrop) {
         if (close_requested()) return SCAN_ESC;
         int due = manager.ticks.exchange(0);
         if (due <= 0) {
-            idle_wait();
+            // Keys are looked at once a tick, which is soon enough.
+            wait_for_tick(false);
             continue;
         }
         // After a long stall the picture skips ahead instead of racing.

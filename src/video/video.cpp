@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
+#include "video/frame_copy.h"
 #include "world/anim.h"
 
 BITMAP *offscreen = nullptr;
@@ -109,6 +110,8 @@ uint8_t init_video(uint16_t width, uint16_t height) {
 
 uint8_t attempt_gfx_mode() {
     game_manager &m = manager;
+    // Whatever happens, the screen is new.
+    forget_shown_frame();
     write_to_log(m.log, 0, "Setting graphics mode to %i x %i x 256 %s.\n", int{m.screen_width},
                  int{m.screen_height}, mode_word(m.fullscreen));
 
@@ -155,6 +158,8 @@ uint8_t attempt_gfx_mode() {
         }
     }
 
+    watch_display_switches();
+
     // init_video loads the sprites (and checks their palette) before the
     // first mode is set, so they are there whenever a mode is.
     if (m.sprites) {
@@ -177,7 +182,7 @@ void draw_to_screen() {
     acquire_screen();
     if (m.vsync) vsync();
     show_mouse(nullptr);
-    stretch_blit(offscreen, screen, 0, 0, offscreen->w, offscreen->h, 0, 0, SCREEN_W, SCREEN_H);
+    copy_frame_to_screen(offscreen, SCREEN_W, SCREEN_H);
     release_screen();
 }
 
@@ -230,6 +235,7 @@ void uninit_video() {
         destroy_bitmap(offscreen);
         offscreen = nullptr;
     }
+    free_frame_copies();
     if (manager.sprites) {
         forget_sprite_lookups();
         unload_datafile(manager.sprites);

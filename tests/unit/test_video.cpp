@@ -9,6 +9,7 @@
 
 #include "base/manager.h"
 #include "foundation_scratch.h"
+#include "video/frame_copy.h"
 #include "video/video.h"
 
 namespace {
@@ -200,6 +201,46 @@ TEST(Video, TheFrameIsStretchedOverTheWholeScreen) {
         EXPECT_EQ(getpixel(screen, 2, 0), 3);
         EXPECT_EQ(getpixel(screen, 319, 240), 3);
     }
+}
+
+TEST(Video, EveryCopyShowsTheStretchedFrameAndUnchangedRowsAreNotSentAgain) {
+    offscreen_bitmap off;
+    manager.vsync = 0;
+    srand(7);
+    const struct { int w, h; } modes[] = {{320, 240}, {640, 480}, {960, 480}, {800, 600}, {333, 250}};
+    for (const auto &mode : modes) {
+        SCOPED_TRACE(std::to_string(mode.w) + "x" + std::to_string(mode.h));
+        fake_screen s(mode.w, mode.h);
+        BITMAP *expected = create_bitmap_ex(8, mode.w, mode.h);
+        for (int y = 0; y < OFFSCREEN_H; y++)
+            for (int x = 0; x < OFFSCREEN_W; x++) putpixel(offscreen, x, y, rand() % 256);
+        // Frames that change a few rows (or nothing) in the lower half.
+        for (int frame = 0; frame < 6; frame++) {
+            for (int n = frame % 3; n > 0; n--) {
+                int y = OFFSCREEN_H / 2 + rand() % (OFFSCREEN_H / 2);
+                hline(offscreen, rand() % OFFSCREEN_W, y, rand() % OFFSCREEN_W, rand() % 256);
+            }
+            draw_to_screen();
+            stretch_blit(offscreen, expected, 0, 0, OFFSCREEN_W, OFFSCREEN_H, 0, 0, mode.w, mode.h);
+            int wrong = 0;
+            for (int y = 0; y < mode.h; y++)
+                for (int x = 0; x < mode.w; x++) wrong += getpixel(screen, x, y) != getpixel(expected, x, y);
+            ASSERT_EQ(wrong, 0) << "frame " << frame;
+        }
+        // A mark in the top row stays while that row of the frame does not
+        // change, and goes once the screen is known to be new.
+        putpixel(screen, 0, 0, getpixel(screen, 0, 0) ^ 1);
+        int marked = getpixel(screen, 0, 0);
+        hline(offscreen, 0, OFFSCREEN_H - 1, OFFSCREEN_W - 1, rand() % 256);
+        draw_to_screen();
+        EXPECT_EQ(getpixel(screen, 0, 0), marked);
+        EXPECT_EQ(getpixel(screen, mode.w - 1, mode.h - 1), getpixel(offscreen, OFFSCREEN_W - 1, OFFSCREEN_H - 1));
+        forget_shown_frame();
+        draw_to_screen();
+        EXPECT_EQ(getpixel(screen, 0, 0), getpixel(offscreen, 0, 0));
+        destroy_bitmap(expected);
+    }
+    free_frame_copies();
 }
 
 TEST(Video, EachFrameIsCountedAndANewSecondFoldsTheRateIntoTheAverage) {
