@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -55,6 +56,18 @@ constexpr os_name OS_NAMES[] = {
     {AL_ID('B', 'E', 'O', 'S'), "BeOS"},
     {AL_ID('M', 'A', 'C', ' '), "MacOS"},
 };
+
+// A termination signal: the game shuts down as on the way out (the screen
+// mode put back, the log closed) and then ends by the signal, as a program
+// that did not catch it would.
+[[noreturn]] void quit_on_signal(int signal) {
+    write_to_log(manager.log, 0, "\nStopped by signal %d.\n", signal);
+    write_to_log(manager.log, 0, "\nExiting game.\n");
+    cleanup();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
 
 }  // namespace
 
@@ -145,6 +158,7 @@ uint8_t init_tundel() {
     init_controls();
     init_gamepad();
     init_window();
+    catch_quit_signals(quit_on_signal);
 
     write_to_log(manager.log, 0, "Installing timer interrupt.\n");
     if (install_int_ex(update_counters, BPS_TO_TIMER(manager.fps)) != 0) {

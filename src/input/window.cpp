@@ -2,6 +2,7 @@
 #include "input/window.h"
 
 #include <allegro.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>
@@ -32,6 +33,16 @@ void wake_waiters() {
     tick_came.notify_all();
 }
 
+// A termination signal caught (0: none), and what the game does about it.
+volatile sig_atomic_t quit_signal = 0;
+void (*quit_handler)(int signal) = nullptr;
+
+// Runs on whatever thread the signal came to: it only marks it, and the
+// main loop acts at its next wait.
+void on_quit_signal(int signal) {
+    quit_signal = signal;
+}
+
 void on_close_button() {
     close_clicked = true;
     wake_waiters();
@@ -45,6 +56,19 @@ void init_window() {
     LOCK_VARIABLE(close_clicked);
     LOCK_FUNCTION(on_close_button);
     set_close_button_callback(on_close_button);
+}
+
+void catch_quit_signals(void (*handler)(int signal)) {
+    quit_handler = handler;
+    struct sigaction action {};
+    action.sa_handler = on_quit_signal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void act_on_quit_signal() {
+    int signal = quit_signal;
+    if (signal != 0 && quit_handler) quit_handler(signal);
 }
 
 bool close_requested() {
@@ -71,6 +95,7 @@ void sleep_ms(int ms) {
 }  // namespace
 
 void idle_wait() {
+    act_on_quit_signal();
     // Long enough to cost nothing, short beside the keyboard's own pace.
     sleep_ms(KEY_WAIT_MS);
 }
@@ -80,6 +105,7 @@ void wake_tick_waiters() {
 }
 
 void wait_for_tick(bool one_moment) {
+    act_on_quit_signal();
     auto due = [] { return manager.ticks.load() > 0 || close_requested(); };
     std::unique_lock<std::mutex> lock(tick_mutex);
     if (one_moment) {

@@ -7,6 +7,16 @@
 // system driver; a system without a close button ignores it.
 void init_window();
 
+// Termination signals (kill, a closed terminal, Ctrl+C in it) end the game
+// through `handler`, which must not return. The library's own handling of
+// them aborts: this one lets the game shut down as it does on the way out.
+// The main loop's next wait (idle_wait, wait_for_tick) or frame
+// (draw_to_screen), a tenth of a second away at most, calls `handler` with
+// the signal.
+void catch_quit_signals(void (*handler)(int signal));
+// Calls the handler when a termination signal came; main thread only.
+void act_on_quit_signal();
+
 // True while a click on the close button has not been acted on.
 bool close_requested();
 // Takes the request: true when there was one, which is then cleared.

@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
+#include "input/window.h"
 #include "video/frame_copy.h"
 #include "world/anim.h"
 
@@ -170,6 +171,7 @@ uint8_t attempt_gfx_mode() {
 }
 
 void draw_to_screen() {
+    act_on_quit_signal();
     game_manager &m = manager;
     if (m.frames == 0) {
         // First frame of a new second: fold the last second's rate in.

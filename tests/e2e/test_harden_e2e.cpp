@@ -2,6 +2,7 @@
 // title, and the close button on the title menu and during play.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -136,6 +137,40 @@ TEST(Harden, TheCloseButtonDuringPlayOpensThePauseMenu) {
     ASSERT_TRUE(click_close_button(g));
     ASSERT_TRUE(e2e::wait_exit(g, 10));
     EXPECT_EQ(g.exit_code, 0);
+}
+
+// kill, Ctrl+C in the terminal, a closed terminal: the game shuts down as
+// on the way out and ends by the signal (the library alone would abort).
+TEST(Harden, TerminationSignalsShutTheGameDown) {
+    const struct {
+        const char *what;
+        int signal;
+        std::vector<std::string> keys;   // from the title menu
+        const char *waiting_in;
+    } cases[] = {
+        {"title menu", SIGTERM, {}, "\nRunning title menu.\n"},
+        {"play", SIGINT, {"Return"}, "Playing map.\n"},
+        {"key prompt", SIGHUP, {"Down", "Return", "Down", "Down", "Return", "Return"},
+         "Running keyboard options menu.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::game g;
+        ASSERT_TRUE(e2e::copy_game_data(g));
+        ASSERT_TRUE(e2e::start(g));
+        ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+        if (!c.keys.empty()) {
+            ASSERT_TRUE(e2e::send_keys(g, c.keys));
+        }
+        ASSERT_TRUE(e2e::wait_log(g, c.waiting_in));
+        ASSERT_EQ(kill(g.pid, c.signal), 0);
+        ASSERT_TRUE(e2e::wait_exit(g, 10));
+        EXPECT_EQ(g.exit_code, 128 + c.signal);
+        std::string log = e2e::read_log(g);
+        EXPECT_TRUE(ends_with(log, "\nStopped by signal " + std::to_string(c.signal) +
+                                       ".\n\nExiting game.\n" + SHUTDOWN_LINES))
+            << log;
+    }
 }
 
 // Bytes that once sent the library's settings reader into an endless loop:
