@@ -77,37 +77,42 @@ void widen_row(BITMAP *frame, int y, int kx, int ky) {
         std::memcpy(shown->line[y * ky + i], shown->line[y * ky], static_cast<size_t>(shown->w));
 }
 
-// Whole-number scales: only the frame rows that changed are widened and sent.
-void copy_whole_scale(BITMAP *frame, int kx, int ky, bool all) {
+// Calls send(first, end) for each run of rows [first, end) that `same`
+// does not find unchanged (every row when `all`).
+template <typename Same, typename Send>
+void for_each_changed_run(int rows, bool all, Same same, Send send) {
     int y = 0;
-    while (y < frame->h) {
-        if (!all && same_row(frame, source, y)) {
+    while (y < rows) {
+        if (!all && same(y)) {
             y++;
             continue;
         }
         int first = y;
-        for (; y < frame->h && (all || !same_row(frame, source, y)); y++) {
-            widen_row(frame, y, kx, ky);
-            std::memcpy(source->line[y], frame->line[y], static_cast<size_t>(frame->w));
-        }
-        blit(shown, screen, 0, first * ky, 0, first * ky, shown->w, (y - first) * ky);
+        while (y < rows && (all || !same(y))) y++;
+        send(first, y);
     }
+}
+
+// Whole-number scales: only the frame rows that changed are widened and sent.
+void copy_whole_scale(BITMAP *frame, int kx, int ky, bool all) {
+    for_each_changed_run(
+        frame->h, all, [&](int y) { return same_row(frame, source, y); },
+        [&](int first, int end) {
+            for (int y = first; y < end; y++) {
+                widen_row(frame, y, kx, ky);
+                std::memcpy(source->line[y], frame->line[y], static_cast<size_t>(frame->w));
+            }
+            blit(shown, screen, 0, first * ky, 0, first * ky, shown->w, (end - first) * ky);
+        });
 }
 
 // Other scales: the library stretches the whole frame, and the rows that
 // came out different are sent.
 void copy_any_scale(BITMAP *frame, bool all) {
     stretch_blit(frame, next, 0, 0, frame->w, frame->h, 0, 0, next->w, next->h);
-    int y = 0;
-    while (y < next->h) {
-        if (!all && same_row(next, shown, y)) {
-            y++;
-            continue;
-        }
-        int first = y;
-        while (y < next->h && (all || !same_row(next, shown, y))) y++;
-        blit(next, screen, 0, first, 0, first, next->w, y - first);
-    }
+    for_each_changed_run(
+        next->h, all, [&](int y) { return same_row(next, shown, y); },
+        [&](int first, int end) { blit(next, screen, 0, first, 0, first, next->w, end - first); });
     std::swap(shown, next);
 }
 
