@@ -3,11 +3,7 @@
 #pragma once
 #include <cstdint>
 
-enum command_fullscreen : int8_t {
-    CMD_SCREEN_AS_SET = -1,   // the settings file decides
-    CMD_SCREEN_WINDOWED = 0,
-    CMD_SCREEN_FULLSCREEN = 1,
-};
+#include "video/screen_choice.h"
 
 struct command_line {
     bool help;

@@ -6,7 +6,7 @@
 
 #include "app/campaign.h"
 #include "app/command_line.h"
-#include "app/screen_choice.h"
+#include "video/screen_choice.h"
 #include "app/startup.h"
 #include "base/game_paths.h"
 #include "base/log.h"

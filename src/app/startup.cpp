@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/campaign.h"
-#include "app/screen_choice.h"
+#include "video/screen_choice.h"
 #include "base/datafile_check.h"
 #include "base/game_paths.h"
 #include "base/config.h"

@@ -5,6 +5,12 @@
 
 #include "base/manager.h"
 
+enum command_fullscreen : int8_t {
+    CMD_SCREEN_AS_SET = -1,   // the settings file decides
+    CMD_SCREEN_WINDOWED = 0,
+    CMD_SCREEN_FULLSCREEN = 1,
+};
+
 // Remembers the choice (a command_fullscreen value) for start-up.
 void choose_screen_for_run(int8_t choice);
 

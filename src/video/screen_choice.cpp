@@ -1,7 +1,6 @@
 // The command line's screen choice for one run.
-#include "app/screen_choice.h"
+#include "video/screen_choice.h"
 
-#include "app/command_line.h"
 #include "base/log.h"
 #include "video/video.h"
 
