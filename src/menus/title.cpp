@@ -21,6 +21,7 @@
 #include "play/sound.h"
 #include "video/score_pages.h"
 #include "video/title_art.h"
+#include "video/screen_choice.h"
 #include "video/video.h"
 
 namespace {
@@ -128,8 +129,9 @@ uint8_t pause_key(menu *mn, int scancode, void *context) {
             write_to_log(manager.log, 0, "Options selected.\n");
             uint8_t answer = do_options(c->m, c->level);
             if (answer < ANSWER_VIDEO_SAVED || answer > ANSWER_KEYBOARD_SAVED) return ANSWER_NONE;
-            // Saved settings are in force, and on disk, before play resumes.
-            uint8_t applied = apply_configs(CONFIG_FILE, c->m);
+            // Saved settings are in force, and on disk, before play resumes
+            // (a screen chosen on the command line stays out of the file).
+            uint8_t applied = apply_saved_settings(CONFIG_FILE, c->m, answer == ANSWER_VIDEO_SAVED);
             if (applied == APPLY_NOT_SAVED) show_settings_not_saved();
             if (applied == APPLY_NO_MODE) {
                 write_to_log(manager.log, 1, "Unable to set graphics mode.\n");

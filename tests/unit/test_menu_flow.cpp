@@ -27,6 +27,7 @@
 #include "base/manager.h"
 #include "base/progress.h"
 #include "foundation_scratch.h"
+#include "video/screen_choice.h"
 #include "input/gamepad.h"
 #include "menus/gamepad_options.h"
 #include "menus/menu.h"
@@ -625,6 +626,9 @@ TEST_F(PauseMenu, SavedOptionsAreAppliedAndThePauseMenuStays) {
     std::remove(cfg.c_str());
     load_config(cfg.c_str(), &manager);   // (the defaults: no file yet)
     manager.vsync = 0;   // no retrace to wait for without a display
+    // Full screen for this run only (--fullscreen): it stays out of the file.
+    choose_screen_for_run(CMD_SCREEN_FULLSCREEN);
+    apply_screen_choice(&manager);
 
     // options > gameplay, flip balk, save (past the level card); back in
     // the pause menu still on
@@ -636,6 +640,9 @@ TEST_F(PauseMenu, SavedOptionsAreAppliedAndThePauseMenuStays) {
 
     EXPECT_EQ(config_read_int("Gameplay", "balk", -1), 0);
     EXPECT_EQ(config_read_int("Video", "screen_width", -1), 640);
+    EXPECT_EQ(config_read_int("Video", "fullscreen", -1), 0);
+    EXPECT_EQ(manager.fullscreen, 1);
+    choose_screen_for_run(CMD_SCREEN_AS_SET);
     std::ifstream in(cfg);
     std::stringstream text;
     text << in.rdbuf();
