@@ -63,6 +63,8 @@
 #include <string>
 #include <vector>
 
+#include "dat_tool.h"
+
 namespace {
 
 [[noreturn]] void fail(const char *fmt, ...) {
@@ -631,25 +633,8 @@ void read_layout(const std::string &path, const std::string &root) {
 std::string dat_tool;
 
 void run_dat(const std::vector<std::string> &args) {
-    std::vector<char *> argv;
-    argv.push_back(const_cast<char *>(dat_tool.c_str()));
-    for (const auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-    argv.push_back(nullptr);
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid < 0) fail("cannot start %s", dat_tool.c_str());
-    if (pid == 0) {
-        // dat chatters about every object; keep the build output quiet.
-        if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
-        execv(dat_tool.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::string cmd;
-        for (const auto &a : args) cmd += " " + a;
-        fail("%s%s failed", dat_tool.c_str(), cmd.c_str());
-    }
+    std::string command;
+    if (!run_dat_tool(dat_tool, args, &command)) fail("%s failed", command.c_str());
 }
 
 }  // namespace
