@@ -155,22 +155,35 @@ void draw_menu_texts(menu *m) {
     }
 }
 
-int menu_read_key() {
-    // With a pad, what it holds now (the button that paused the game, say)
-    // counts only once let go and pressed again.
+namespace {
+
+// Starts a wait for a menu key: keys pressed during play or typed ahead
+// during a redraw are dropped, and with a pad what it holds now (the
+// button that paused the game, say) counts only once let go and pressed
+// again. True when there is a pad.
+bool start_menu_wait() {
+    clear_keybuf();
     bool pad = gamepad_present();
     if (pad) gamepad_wait_start();
-    // Keys pressed during play or typed ahead during a redraw are dropped.
-    clear_keybuf();
+    return pad;
+}
+
+// The menu key pressed since the last look, 0 for none. The close button
+// steps back through the menus as Escape does; the title menu then ends
+// the game and the pause menu stays open.
+int next_menu_key(bool pad) {
+    if (keypressed()) return (readkey() >> 8) & 0xff;
+    if (close_requested()) return SCAN_ESC;
+    return pad ? gamepad_menu_key() : 0;
+}
+
+}  // namespace
+
+int menu_read_key() {
+    bool pad = start_menu_wait();
     for (;;) {
-        if (keypressed()) return (readkey() >> 8) & 0xff;
-        // The close button steps back through the menus as Escape does; the
-        // title menu then ends the game and the pause menu stays open.
-        if (close_requested()) return SCAN_ESC;
-        if (pad) {
-            int pad_key = gamepad_menu_key();
-            if (pad_key != 0) return pad_key;
-        }
+        int key = next_menu_key(pad);
+        if (key != 0) return key;
         idle_wait();
     }
 }
@@ -183,15 +196,16 @@ void draw_over_backdrop(menu *m, const menu_backdrop *backdrop) {
     draw_to_screen();
 }
 
-// Waits for a key while the backdrop moves on with the logic ticks, drawn
-// again after every tick that came. The close button counts as Escape, as
-// in every menu.
+// Waits for a menu key (keyboard, close button or pad, as in every menu)
+// while the backdrop moves on with the logic ticks, drawn again after every
+// tick that came.
 int read_key_over_backdrop(menu *m, const menu_backdrop *backdrop) {
     if (!timer_driver) return menu_read_key();
-    clear_keybuf();
+    bool pad = start_menu_wait();
     manager.ticks = 0;
-    while (!keypressed()) {
-        if (close_requested()) return SCAN_ESC;
+    for (;;) {
+        int key = next_menu_key(pad);
+        if (key != 0) return key;
         int due = manager.ticks.exchange(0);
         if (due <= 0) {
             // Keys are looked at once a tick, which is soon enough.
@@ -202,7 +216,6 @@ int read_key_over_backdrop(menu *m, const menu_backdrop *backdrop) {
         for (int i = 0; i < due && i < 8; i++) backdrop->advance();
         draw_over_backdrop(m, backdrop);
     }
-    return (readkey() >> 8) & 0xff;
 }
 
 uint8_t menu_loop(const menu_def &def, map *level, const menu_backdrop *backdrop, menu_action act,
