@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_game.h"
 #include "base/config.h"
 #include "base/list.h"
 #include "base/manager.h"
@@ -349,18 +350,8 @@ int main(int argc, char **argv) {
     }
     if (sources.empty()) return usage();
 
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        std::fprintf(stderr, "levelcheck: cannot start Allegro\n");
-        return 2;
-    }
-    set_color_depth(8);
-    manager.log = nullptr;
-    load_config("", &manager);   // the settings a fresh game has
-    manager.sprites = load_datafile(sprites_path);
-    if (manager.sprites == nullptr) {
-        std::fprintf(stderr, "levelcheck: cannot load sprites %s\n", sprites_path);
-        return 2;
-    }
+    // The settings a fresh game has.
+    if (!start_headless_game("levelcheck", nullptr, sprites_path)) return 2;
     int status = 0;
     for (const std::string &s : sources) {
         int failed = check_level(s, req);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_game.h"
 #include "base/config.h"
 #include "base/list.h"
 #include "base/manager.h"
@@ -126,19 +127,8 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        std::fprintf(stderr, "playlevel: cannot start Allegro\n");
-        return 1;
-    }
-    set_color_depth(8);
-    manager.log = nullptr;
     // Without a settings file every setting takes its default.
-    load_config(config_path != nullptr ? config_path : "", &manager);
-    manager.sprites = load_datafile(sprites_path);
-    if (manager.sprites == nullptr) {
-        std::fprintf(stderr, "playlevel: cannot load sprites %s\n", sprites_path);
-        return 1;
-    }
+    if (!start_headless_game("playlevel", config_path, sprites_path)) return 1;
     map *m = load_level(args[0]);
     if (m == nullptr) {
         std::fprintf(stderr, "playlevel: cannot read level %s\n", args[0]);

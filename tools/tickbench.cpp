@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_game.h"
 #include "base/config.h"
 #include "base/manager.h"
 #include "entities/player.h"
@@ -78,18 +79,7 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        std::fprintf(stderr, "tickbench: cannot start Allegro\n");
-        return 1;
-    }
-    set_color_depth(8);
-    manager.log = nullptr;
-    load_config(config_path != nullptr ? config_path : "", &manager);
-    manager.sprites = load_datafile(sprites_path);
-    if (manager.sprites == nullptr) {
-        std::fprintf(stderr, "tickbench: cannot load sprites %s\n", sprites_path);
-        return 1;
-    }
+    if (!start_headless_game("tickbench", config_path, sprites_path)) return 1;
 
     // Every level source that has a solution beside it, in name order.
     std::vector<std::string> names;
