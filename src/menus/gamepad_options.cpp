@@ -15,8 +15,7 @@
 #include "input/gamepad.h"
 #include "input/window.h"
 #include "menus/menu.h"
-#include "video/draw.h"
-#include "video/video.h"
+#include "menus/options.h"
 
 namespace {
 
@@ -37,13 +36,6 @@ constexpr pad_action PAD_ACTION_ITEMS[PAD_ACTIONS] = {
     {"pause", "like to use for PAUSE.", &comfort_settings::pad_pause},
 };
 
-// The key prompt's colours and places.
-constexpr int PROMPT_BACKGROUND = 22;
-constexpr int PROMPT_TEXT = 32;
-constexpr int PROMPT_X = 160;
-constexpr int PROMPT_Y1 = 200;
-constexpr int PROMPT_Y2 = 220;
-
 struct gamepad_context {
     comfort_settings copy;
 };
@@ -57,14 +49,6 @@ void action_label(char (&out)[LABEL_SIZE], const comfort_settings &s, uint16_t i
                       unsigned{button});
 }
 
-void prompt(const char *line1, const char *line2) {
-    _textmode = PROMPT_BACKGROUND;
-    draw_text(PROMPT_X, PROMPT_Y1, PROMPT_TEXT, 1, line1);
-    draw_text(PROMPT_X, PROMPT_Y2, PROMPT_TEXT, 1, line2);
-    _textmode = -1;
-    draw_to_screen();
-}
-
 uint8_t gamepad_key(menu *mn, int scancode, void *context) {
     gamepad_context *c = static_cast<gamepad_context *>(context);
     if (scancode == SCAN_ESC) {
@@ -76,13 +60,12 @@ uint8_t gamepad_key(menu *mn, int scancode, void *context) {
 
     uint16_t item = mn->hilite_index;
     if (item < PAD_ACTIONS) {
-        // The prompt goes over the menu picture; the next pass redraws it.
         if (!gamepad_present()) {
-            prompt("No gamepad found.", "Press a key.");
+            show_options_prompt("No gamepad found.", "Press a key.");
             menu_read_key();
             return ANSWER_NONE;
         }
-        prompt("Press the button you'd", PAD_ACTION_ITEMS[item].prompt);
+        show_options_prompt("Press the button you'd", PAD_ACTION_ITEMS[item].prompt);
         uint8_t button = get_pad_button();
         if (button != 0) {
             c->copy.*PAD_ACTION_ITEMS[item].button = button;

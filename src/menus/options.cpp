@@ -282,13 +282,6 @@ constexpr const char *KEYBOARD_LABELS[KEYS_ITEMS] = {
     "up", "down", "left", "right", "ice breath", "ice pillar", "spin",
     "save & return to main", "no save & back"};
 
-// Palette indices and places of the key prompt.
-constexpr int PROMPT_BACKGROUND = 22;
-constexpr int PROMPT_TEXT = 32;
-constexpr int PROMPT_X = 160;
-constexpr int PROMPT_Y1 = 200;
-constexpr int PROMPT_Y2 = 220;
-
 struct keyboard_context {
     game_manager *m;
     game_manager copy{};
@@ -301,13 +294,7 @@ uint8_t keyboard_key(menu *mn, int scancode, void *context) {
 
     uint16_t item = mn->hilite_index;
     if (item < KEYS_ACTIONS) {
-        // The prompt goes over the menu picture still in the off-screen
-        // bitmap; the next pass of the loop draws the menu without it.
-        _textmode = PROMPT_BACKGROUND;
-        draw_text(PROMPT_X, PROMPT_Y1, PROMPT_TEXT, 1, "Press the key you'd");
-        draw_text(PROMPT_X, PROMPT_Y2, PROMPT_TEXT, 1, KEY_ACTIONS[item].prompt);
-        _textmode = -1;
-        draw_to_screen();
+        show_options_prompt("Press the key you'd", KEY_ACTIONS[item].prompt);
         c->copy.keymap.*KEY_ACTIONS[item].entry = get_scancode();
         return ANSWER_NONE;
     }
@@ -417,6 +404,25 @@ uint8_t do_keyboard_options(game_manager *m, map *level) {
                           "\nCould not construct keyboard options menu.\n",
                           ANSWER_NONE};
     return run_menu(def, level, keyboard_key, &context);
+}
+
+namespace {
+
+// Palette indices and places of the prompt.
+constexpr int PROMPT_BACKGROUND = 22;
+constexpr int PROMPT_TEXT = 32;
+constexpr int PROMPT_X = 160;
+constexpr int PROMPT_Y1 = 200;
+constexpr int PROMPT_Y2 = 220;
+
+}  // namespace
+
+void show_options_prompt(const char *line1, const char *line2) {
+    _textmode = PROMPT_BACKGROUND;
+    draw_text(PROMPT_X, PROMPT_Y1, PROMPT_TEXT, 1, line1);
+    draw_text(PROMPT_X, PROMPT_Y2, PROMPT_TEXT, 1, line2);
+    _textmode = -1;
+    draw_to_screen();
 }
 
 uint8_t get_scancode() {
