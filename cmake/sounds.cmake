@@ -12,16 +12,7 @@ if(TARGET sound_sheet)
   set_property(TARGET sound_sheet PROPERTY INCLUDE_DIRECTORIES ${ALLEGRO_INCLUDE_DIR})
 endif()
 
-file(GLOB TUNDEL_SOUND_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/data/sounds/*.sfx ${CMAKE_SOURCE_DIR}/data/sounds/*.score)
-add_custom_command(
-  OUTPUT ${TUNDEL_RUN_DIR}/sounds.dat
-  COMMAND sfxc ${CMAKE_SOURCE_DIR}/data/sounds ${TUNDEL_RUN_DIR}/sounds.dat
-          ${CMAKE_BINARY_DIR}/sounds-work ${TUNDEL_DAT_TOOL}
-  DEPENDS sfxc ${TUNDEL_SOUND_SOURCES}
-  COMMENT "Building sounds.dat"
-  VERBATIM)
-add_custom_target(sounds ALL DEPENDS ${TUNDEL_RUN_DIR}/sounds.dat)
+tundel_compiled_datafile(sounds sfxc sounds sounds.dat *.sfx *.score)
 
 # The sound sheet: every sound of sounds.dat as a WAV file in sound-review/
 # and their waveforms, names and lengths on one picture.

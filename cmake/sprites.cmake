@@ -15,16 +15,7 @@ foreach(tool spritec contact_sheet)
   endif()
 endforeach()
 
-file(GLOB_RECURSE TUNDEL_SPRITE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/data/sprites/*.anim ${CMAKE_SOURCE_DIR}/data/sprites/*.txt)
-add_custom_command(
-  OUTPUT ${TUNDEL_RUN_DIR}/sprites7.dat
-  COMMAND spritec ${CMAKE_SOURCE_DIR}/data/sprites ${TUNDEL_RUN_DIR}/sprites7.dat
-          ${CMAKE_BINARY_DIR}/sprites-work ${TUNDEL_DAT_TOOL}
-  DEPENDS spritec ${TUNDEL_SPRITE_SOURCES}
-  COMMENT "Building sprites7.dat"
-  VERBATIM)
-add_custom_target(sprites ALL DEPENDS ${TUNDEL_RUN_DIR}/sprites7.dat)
+tundel_compiled_datafile(sprites spritec sprites sprites7.dat *.anim *.txt)
 
 # The contact sheet: every animation of sprites7.dat on one picture.
 add_custom_target(sprite_sheet
