@@ -158,6 +158,7 @@ TEST_F(Levels, RecordedScriptsClearEveryLevelWithEverySeed) {
     DATAFILE *old = manager.sprites;
     manager.sprites = sprites;
     const std::string dir = source_root() + "/data/levels/solutions";
+    uint32_t first_seed_ticks = 0;   // the whole game, for one who knows the way
     for (int n = 0; n < LEVELS; n++) {
         for (unsigned seed = 1; seed <= SEEDS; seed++) {
             SCOPED_TRACE("level " + std::to_string(n) + " seed " + std::to_string(seed));
@@ -173,9 +174,12 @@ TEST_F(Levels, RecordedScriptsClearEveryLevelWithEverySeed) {
             srand(seed);
             script_run run = run_play_script(m, steps);
             EXPECT_EQ(run.result, 2) << "not cleared after " << run.ticks << " ticks";
+            if (seed == 1) first_seed_ticks += run.ticks;
             destruct_map(m);
         }
     }
+    // About ten minutes of play even for a player who knows every level.
+    EXPECT_GE(first_seed_ticks, 25000u);
     manager.sprites = old;
     forget_sprite_lookups();
     unload_datafile(sprites);
