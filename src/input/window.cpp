@@ -106,14 +106,18 @@ void wake_tick_waiters() {
 
 void wait_for_tick(bool one_moment) {
     act_on_quit_signal();
-    auto due = [] { return manager.ticks.load() > 0 || close_requested(); };
-    std::unique_lock<std::mutex> lock(tick_mutex);
-    if (one_moment) {
-        tick_came.wait_for(lock, std::chrono::milliseconds(1), due);
-        return;
+    auto due = [] { return manager.ticks.load() > 0 || close_requested() || quit_signal != 0; };
+    {
+        std::unique_lock<std::mutex> lock(tick_mutex);
+        if (one_moment) {
+            tick_came.wait_for(lock, std::chrono::milliseconds(1), due);
+        } else {
+            // Looking again now and then, a stopped tick interrupt (or a
+            // signal, which cannot wake it) does not hang it.
+            while (!due()) tick_came.wait_for(lock, std::chrono::milliseconds(TICK_WAIT_LIMIT_MS), due);
+        }
     }
-    // Looking again now and then, a stopped tick interrupt cannot hang it.
-    while (!due()) tick_came.wait_for(lock, std::chrono::milliseconds(TICK_WAIT_LIMIT_MS), due);
+    act_on_quit_signal();
 }
 
 int wait_key_or_close() {
