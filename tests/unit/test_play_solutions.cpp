@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 #include <string>
 
@@ -37,6 +38,43 @@ TEST(Solutions, Level0IsClearedByItsScript) {
         EXPECT_EQ(out.rfind("result 2 ticks ", 0), 0u) << level << ": " << out;
         EXPECT_NE(out.find(" score 3000 lives 3 "), std::string::npos) << level << ": " << out;
     }
+}
+
+// The preview tool plays a recorded solution and saves what the player
+// sees every so many ticks: the first picture is the plain preview, the
+// last one the cleared level.
+TEST(Solutions, ThePreviewToolFilmsARecordedSolution) {
+    const std::string dir = ::testing::TempDir() + "preview_film";
+    std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+    const std::string level = "run/maps.dat#0";
+    const std::string keys = source_dir() + "/data/levels/solutions/level_00.keys";
+    FILE *p = popen(("./preview --sprites run/sprites7.dat --script " + keys + " --every 100 " + level +
+                     " " + dir + "/film.bmp 2>&1")
+                        .c_str(),
+                    "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    ASSERT_EQ(pclose(p), 0) << out;
+    EXPECT_NE(out.find("result 2 ticks 333\n"), std::string::npos) << out;
+    ASSERT_EQ(std::system(("./preview --sprites run/sprites7.dat " + level + " " + dir + "/still.bmp").c_str()), 0);
+
+    auto read = [&](const std::string &name) {
+        std::string text;
+        FILE *f = std::fopen((dir + "/" + name).c_str(), "rb");
+        if (f == nullptr) return text;
+        int c;
+        while ((c = std::fgetc(f)) != EOF) text += static_cast<char>(c);
+        std::fclose(f);
+        return text;
+    };
+    for (const char *frame : {"film_0000.bmp", "film_0100.bmp", "film_0200.bmp", "film_0300.bmp", "film_0333.bmp"})
+        EXPECT_FALSE(read(frame).empty()) << frame;
+    EXPECT_EQ(read("film_0000.bmp"), read("still.bmp"));
+    EXPECT_NE(read("film_0333.bmp"), read("film_0000.bmp"));
+    EXPECT_TRUE(read("film_0400.bmp").empty());
+    std::system(("rm -rf " + dir).c_str());
 }
 
 TEST(Solutions, TheToolRefusesBadScriptsAndLevels) {
