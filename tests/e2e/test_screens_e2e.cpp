@@ -169,13 +169,7 @@ TEST(ScreensE2E, LevelInPlay) {
     ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
     sleep_ms(1500);
     frame f;
-    ASSERT_TRUE(grab(g, "level", &f));
-
-    double share = 0;
-    unsigned bar = dominant(f, 0, 0, 319, 15, &share);
-    EXPECT_GT(share, 0.6);
-    EXPECT_LT(share, 0.99);   // the score, the time and the life icons
-    EXPECT_NE(bar, dominant(f, 0, 16, 319, 239));
+    unsigned bar = 0;
     // Text of the score from x 20, of the time from x 170; life icons from 275.
     auto ink_between = [&](int x0, int x1) {
         for (int y = 0; y < 16; y++)
@@ -183,6 +177,20 @@ TEST(ScreensE2E, LevelInPlay) {
                 if (f.pic(x, y) != bar) return true;
         return false;
     };
+    // Below 1000 the time blinks (shown for five ticks, hidden for five):
+    // a few looks find it shown.
+    for (int look = 0; look < 8; look++) {
+        ASSERT_TRUE(grab(g, "level", &f));
+        bar = dominant(f, 0, 0, 319, 15);
+        if (ink_between(170, 250)) break;
+        sleep_ms(60);
+    }
+
+    double share = 0;
+    bar = dominant(f, 0, 0, 319, 15, &share);
+    EXPECT_GT(share, 0.6);
+    EXPECT_LT(share, 0.99);   // the score, the time and the life icons
+    EXPECT_NE(bar, dominant(f, 0, 16, 319, 239));
     EXPECT_FALSE(ink_between(0, 18));
     EXPECT_TRUE(ink_between(20, 140));
     EXPECT_TRUE(ink_between(170, 250));
