@@ -196,13 +196,19 @@ void draw_over_backdrop(menu *m, const menu_backdrop *backdrop) {
     draw_to_screen();
 }
 
+// The moving picture behind a menu is drawn every second tick, 20 times a
+// second at the usual rate: smooth enough for a picture that waits for the
+// player, and each frame sent to the display costs far more than making it.
+constexpr int BACKDROP_TICKS_PER_FRAME = 2;
+
 // Waits for a menu key (keyboard, close button or pad, as in every menu)
-// while the backdrop moves on with the logic ticks, drawn again after every
-// tick that came.
+// while the backdrop moves on with the logic ticks, drawn again every
+// BACKDROP_TICKS_PER_FRAME ticks.
 int read_key_over_backdrop(menu *m, const menu_backdrop *backdrop) {
     if (!timer_driver) return menu_read_key();
     bool pad = start_menu_wait();
     manager.ticks = 0;
+    int since_drawn = 0;
     for (;;) {
         int key = next_menu_key(pad);
         if (key != 0) return key;
@@ -214,6 +220,9 @@ int read_key_over_backdrop(menu *m, const menu_backdrop *backdrop) {
         }
         // After a long stall the picture skips ahead instead of racing.
         for (int i = 0; i < due && i < 8; i++) backdrop->advance();
+        since_drawn += due;
+        if (since_drawn < BACKDROP_TICKS_PER_FRAME) continue;
+        since_drawn = 0;
         draw_over_backdrop(m, backdrop);
     }
 }

@@ -54,19 +54,25 @@ wait_log() {
     return 1
 }
 
-# CPU seconds (user + system) of the game so far.
-cpu_ticks() {
-    awk '{print $14 + $15}' "/proc/$game_pid/stat"
+# Nanoseconds the game's threads have spent on a processor so far, from the
+# scheduler's own count (exact, where user + system time is sampled).
+cpu_ns() {
+    local total=0 ns rest
+    for f in /proc/"$game_pid"/task/*/schedstat; do
+        read -r ns rest < "$f" || continue
+        total=$((total + ns))
+    done
+    echo "$total"
 }
 
 measure() {
-    sleep 1   # let the state settle
+    sleep 3   # let the state settle
     local t0 c0 t1 c1
-    t0=$(date +%s.%N); c0=$(cpu_ticks)
+    t0=$(date +%s%N); c0=$(cpu_ns)
     sleep "$seconds"
-    t1=$(date +%s.%N); c1=$(cpu_ticks)
-    awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v t0="$t0" -v t1="$t1" -v s="$1" \
-        'BEGIN { printf "%s: %.1f %% of a core\n", s, 100 * c / hz / (t1 - t0) }'
+    t1=$(date +%s%N); c1=$(cpu_ns)
+    awk -v c="$((c1 - c0))" -v w="$((t1 - t0))" -v s="$1" \
+        'BEGIN { printf "%s: %.1f %% of a core\n", s, 100 * c / w }'
 }
 
 keys() {
