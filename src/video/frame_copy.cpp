@@ -7,10 +7,9 @@
 
 namespace {
 
-// The stretched picture the screen shows.
+// The stretched picture the screen shows, the frame it was stretched from,
+// and (at other than whole-number scales) the picture being made.
 BITMAP *shown = nullptr;
-// The frame it was stretched from (whole-number scales), or the picture
-// being made (other scales).
 BITMAP *source = nullptr;
 BITMAP *next = nullptr;
 
@@ -43,17 +42,14 @@ bool fits(BITMAP *bmp, int width, int height) {
 
 // The pictures a copy needs; false when there is no memory for them.
 bool have_pictures(BITMAP *frame, int width, int height, bool whole_scale) {
-    bool right = fits(shown, width, height) &&
-                 (whole_scale ? fits(source, frame->w, frame->h) && !next
-                              : fits(next, width, height) && !source);
+    bool right = fits(shown, width, height) && fits(source, frame->w, frame->h) &&
+                 (whole_scale ? !next : fits(next, width, height));
     if (right) return true;
     free_pictures();
     shown = create_bitmap_ex(8, width, height);
-    if (whole_scale)
-        source = create_bitmap_ex(8, frame->w, frame->h);
-    else
-        next = create_bitmap_ex(8, width, height);
-    if (shown && (source || next)) return true;
+    source = create_bitmap_ex(8, frame->w, frame->h);
+    if (!whole_scale) next = create_bitmap_ex(8, width, height);
+    if (shown && source && (whole_scale || next)) return true;
     free_pictures();
     return false;
 }
@@ -114,6 +110,12 @@ void copy_any_scale(BITMAP *frame, bool all) {
         next->h, all, [&](int y) { return same_row(next, shown, y); },
         [&](int first, int end) { blit(next, screen, 0, first, 0, first, next->w, end - first); });
     std::swap(shown, next);
+    blit(frame, source, 0, 0, 0, 0, frame->w, frame->h);
+}
+
+// True while the screen shows the pictures kept here.
+bool screen_shows_pictures() {
+    return shown_is_on_screen && shown_on == screen;
 }
 
 }  // namespace
@@ -125,12 +127,21 @@ void copy_frame_to_screen(BITMAP *frame, int width, int height) {
         stretch_blit(frame, screen, 0, 0, frame->w, frame->h, 0, 0, width, height);
         return;
     }
-    bool all = !shown_is_on_screen.exchange(true) || shown_on != screen;
+    bool all = !screen_shows_pictures();
+    shown_is_on_screen = true;
     shown_on = screen;
     if (whole_scale)
         copy_whole_scale(frame, width / frame->w, height / frame->h, all);
     else
         copy_any_scale(frame, all);
+}
+
+bool frame_changed(BITMAP *frame, int width, int height) {
+    if (!screen_shows_pictures() || !fits(shown, width, height) || !fits(source, frame->w, frame->h))
+        return true;
+    for (int y = 0; y < frame->h; y++)
+        if (!same_row(frame, source, y)) return true;
+    return false;
 }
 
 void forget_shown_frame() {

@@ -10,6 +10,10 @@
 // the stretched pictures the frame is stretched onto the screen directly.
 void copy_frame_to_screen(BITMAP *frame, int width, int height);
 
+// False when the screen already shows `frame` copied at this size: a copy
+// would send nothing.
+bool frame_changed(BITMAP *frame, int width, int height);
+
 // The screen no longer shows the last frame sent (a new graphics mode, or
 // the game switched back into view): the next copy sends every row.
 void forget_shown_frame();

@@ -182,7 +182,9 @@ void draw_to_screen() {
     m.frames++;
 
     acquire_screen();
-    if (m.vsync) vsync();
+    // A frame the screen already shows is not sent again, so there is no
+    // retrace to wait for either.
+    if (m.vsync && frame_changed(offscreen, SCREEN_W, SCREEN_H)) vsync();
     show_mouse(nullptr);
     copy_frame_to_screen(offscreen, SCREEN_W, SCREEN_H);
     release_screen();

@@ -243,6 +243,41 @@ TEST(Video, EveryCopyShowsTheStretchedFrameAndUnchangedRowsAreNotSentAgain) {
     free_frame_copies();
 }
 
+namespace {
+int retrace_waits = 0;
+void count_retrace_wait() { retrace_waits++; }
+}  // namespace
+
+TEST(Video, OnlyAFrameThatChangedWaitsForTheRetrace) {
+    offscreen_bitmap off;
+    clear_offscreen(3);
+    fake_screen s(640, 480);
+    s.driver.vsync = count_retrace_wait;
+    manager.vsync = 1;
+    retrace_waits = 0;
+    const struct {
+        const char *what;
+        void (*before)();
+        int waits;   // so far
+    } frames[] = {
+        {"first frame", [] {}, 1},
+        {"the same again", [] {}, 1},
+        {"one pixel changed", [] { putpixel(offscreen, 319, 239, 9); }, 2},
+        {"the same again", [] {}, 2},
+        {"a new screen", [] { forget_shown_frame(); }, 3},
+        {"vsync off", [] { manager.vsync = 0; putpixel(offscreen, 0, 0, 9); }, 3},
+    };
+    for (const auto &f : frames) {
+        SCOPED_TRACE(f.what);
+        f.before();
+        draw_to_screen();
+        EXPECT_EQ(retrace_waits, f.waits);
+        EXPECT_EQ(getpixel(screen, 639, 479), getpixel(offscreen, 319, 239));
+        EXPECT_EQ(getpixel(screen, 0, 0), getpixel(offscreen, 0, 0));
+    }
+    free_frame_copies();
+}
+
 TEST(Video, EachFrameIsCountedAndANewSecondFoldsTheRateIntoTheAverage) {
     offscreen_bitmap off;
     fake_screen s(320, 240);
