@@ -26,12 +26,16 @@ constexpr int TICK_WAIT_LIMIT_MS = 100;
 std::mutex tick_mutex;
 std::condition_variable tick_came;
 
-void wake_waiters() {
+}  // namespace
+
+void wake_tick_waiters() {
     // Taking the lock keeps a wake-up from falling between a waiter's look
     // at what it waits for and its sleep.
     { std::lock_guard<std::mutex> lock(tick_mutex); }
     tick_came.notify_all();
 }
+
+namespace {
 
 // A termination signal caught (0: none), and what the game does about it.
 volatile sig_atomic_t quit_signal = 0;
@@ -45,7 +49,7 @@ void on_quit_signal(int signal) {
 
 void on_close_button() {
     close_clicked = true;
-    wake_waiters();
+    wake_tick_waiters();
 }
 END_OF_FUNCTION(on_close_button)
 
@@ -79,11 +83,6 @@ bool take_close_request() {
     return close_clicked.exchange(false);
 }
 
-void request_close(bool on) {
-    close_clicked = on;
-    if (on) wake_waiters();
-}
-
 namespace {
 
 // A plain sleep: the keyboard and the tick interrupt run on the library's
@@ -98,10 +97,6 @@ void idle_wait() {
     act_on_quit_signal();
     // Long enough to cost nothing, short beside the keyboard's own pace.
     sleep_ms(KEY_WAIT_MS);
-}
-
-void wake_tick_waiters() {
-    wake_waiters();
 }
 
 void wait_for_tick(bool one_moment) {

@@ -21,9 +21,6 @@ void act_on_quit_signal();
 bool close_requested();
 // Takes the request: true when there was one, which is then cleared.
 bool take_close_request();
-// Sets or clears the request as a click on the close button does; tests use
-// it, the close button's callback sets it.
-void request_close(bool on);
 
 // Gives the processor back for a few milliseconds. Loops that wait for the
 // player call it on every pass instead of spinning.
@@ -32,7 +29,8 @@ void idle_wait();
 // Sleeps until the tick interrupt has made a tick due (or the close button
 // was clicked); with `one_moment` only for one short sleep at most.
 void wait_for_tick(bool one_moment);
-// Called by the tick interrupt after it made a tick due: wakes wait_for_tick.
+// Wakes wait_for_tick: called by the tick interrupt after it made a tick due,
+// and by the close button.
 void wake_tick_waiters();
 
 // Waits for a key press and returns what readkey gives (scancode in the high

@@ -444,6 +444,23 @@ bool wait_exit(game &g, double seconds) {
     return false;
 }
 
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int xdotool(const std::string &args) {
+    std::string cmd = "DISPLAY=" + x_display() + " xdotool " + args + " >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+}
+
+bool leave_with_escape(game &g) {
+    for (int i = 0; i < 12 && !g.exited; i++) {
+        send_keys(g, {"Escape"});   // the window may be gone before xdotool returns
+        wait_log(g, "\nClosing log.\n", 0.4);
+    }
+    return wait_exit(g, 10) && g.exit_code == 0;
+}
+
 std::vector<std::string> open_message_boxes(const game &g) {
     std::vector<std::string> texts;
     for (const box_process &b : box_processes(g)) texts.push_back(b.text);

@@ -101,6 +101,16 @@ int count_in_log(const game &g, const std::string &text);
 bool send_keys(game &g, const std::vector<std::string> &keys, int delay_ms = 120);
 // Waits for the game to end; on timeout kills it and returns false.
 bool wait_exit(game &g, double seconds = 15);
+// Sleeps `ms` milliseconds.
+void sleep_ms(int ms);
+// Runs xdotool with `args` on the test display, its output dropped; the
+// command's exit status.
+int xdotool(const std::string &args);
+
+// Presses Escape until the game has closed its log (from the title menu,
+// or from a page or menu a few Escapes deeper), then waits for it to end.
+// True when it ended by itself with exit code 0.
+bool leave_with_escape(game &g);
 
 // Message boxes opened by the game and not yet dismissed.
 std::vector<std::string> open_message_boxes(const game &g);

@@ -14,9 +14,7 @@
 
 namespace {
 
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using e2e::sleep_ms;
 
 void hold_key(e2e::game &g, const std::string &name, int ms) {
     std::string x = "DISPLAY=" + e2e::x_display() + " xdotool ";
@@ -73,9 +71,7 @@ void pause(e2e::game &g, int times) {
 }
 
 void leave_from_title(e2e::game &g) {
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape", "Escape"}));
-    ASSERT_TRUE(e2e::wait_exit(g));
-    EXPECT_EQ(g.exit_code, 0);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_TRUE(g.message_boxes.empty());
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
 }

@@ -14,14 +14,9 @@
 
 namespace {
 
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using e2e::sleep_ms;
 
-int xdotool(const std::string &args) {
-    std::string cmd = "DISPLAY=" + e2e::x_display() + " xdotool " + args + " >/dev/null 2>&1";
-    return std::system(cmd.c_str());
-}
+using e2e::xdotool;
 
 // The editor draws on a 480 by 360 canvas stretched to its 640 by 480 window.
 constexpr double SCALE = 640.0 / 480.0;

@@ -74,15 +74,6 @@ void choose_gameplay_balk_off_and_save(e2e::game &g) {
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
 }
 
-void leave_from_title(e2e::game &g) {
-    for (int i = 0; i < 12 && !g.exited; i++) {
-        e2e::send_keys(g, {"Escape"});
-        e2e::wait_log(g, "\nClosing log.\n", 0.4);
-    }
-    ASSERT_TRUE(e2e::wait_exit(g, 10));
-    EXPECT_EQ(g.exit_code, 0);
-}
-
 }  // namespace
 
 TEST(InstallE2E, EveryFileGoesWhereTheDesktopExpectsIt) {
@@ -131,7 +122,7 @@ TEST(InstallE2E, TheInstalledGameWritesOnlyToThePlayersFolders) {
     EXPECT_NE(log.find("Configuration file not found.  Using defaults.\n"), std::string::npos);
     e2e::screenshot(g, "title");
     choose_gameplay_balk_off_and_save(g);
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
 
     const std::string cfg = slurp(e2e::config_folder(g) + "/tundel.cfg");
     EXPECT_NE(cfg.find("balk = 0\n"), std::string::npos) << cfg;
@@ -163,7 +154,7 @@ TEST(InstallE2E, TheInstalledGameWritesOnlyToThePlayersFolders) {
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
 }
 
@@ -226,7 +217,7 @@ TEST(CommandLineE2E, WindowedHoldsForThisRunAndTheFileKeepsItsOwnMode) {
     // Saving another page writes the file's own mode back, and the screen
     // stays as it is.
     choose_gameplay_balk_off_and_save(g);
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
     const std::string cfg = e2e::read_file(g, "tundel.cfg");
     EXPECT_NE(cfg.find("fullscreen = 1\n"), std::string::npos) << cfg;
     EXPECT_NE(cfg.find("balk = 0\n"), std::string::npos) << cfg;

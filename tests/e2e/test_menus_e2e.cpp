@@ -20,9 +20,7 @@ const char *const LEAVING_LINES =
     "\nExiting game.\n\nPreparing to shut down.\nUninitializing video components.\n"
     "Unloading Allegro.\n\nClosing log.\n";
 
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using e2e::sleep_ms;
 
 // Runs a command on the test's X server and returns what it printed.
 std::string x_output(const std::string &args) {
@@ -78,21 +76,13 @@ void keys_then(e2e::game &g, const std::vector<std::string> &keys, const std::st
     sleep_ms(150);   // the new menu is drawn and waits for the next key
 }
 
-void leave_from_title(e2e::game &g) {
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-    sleep_ms(200);
-    e2e::send_keys(g, {"Escape"});   // the window may be gone before xdotool returns
-    ASSERT_TRUE(e2e::wait_exit(g));
-    EXPECT_EQ(g.exit_code, 0);
-}
-
 }  // namespace
 
 TEST(MenusE2E, TwoEscapesInTheTitleMenuLeave) {
     e2e::game g;
     start_at_title(g, "[Video]\nvsync = 0\n");
     e2e::screenshot(g, "title");
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
     std::string log = e2e::read_log(g);
     EXPECT_TRUE(ends_with(log, std::string("\nRunning title menu.\n") + LEAVING_LINES)) << log;
     EXPECT_TRUE(g.message_boxes.empty());
@@ -127,7 +117,7 @@ TEST(MenusE2E, VideoPageSetsTheNewModeAndSavesIt) {
                                     "Setting graphics mode to 320 x 200 x 256 windowed.\n"),
               std::string::npos);
 
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_TRUE(g.message_boxes.empty());
 }
 
@@ -157,7 +147,7 @@ TEST(MenusE2E, KeyboardPageAssignsKeysModifiersIncluded) {
     EXPECT_NE(cfg.find("pillar = 103\n"), std::string::npos) << cfg;
     EXPECT_NE(cfg.find("breath = 107\n"), std::string::npos) << cfg;   // untouched
     EXPECT_NE(cfg.find("down = 85\n"), std::string::npos) << cfg;
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
 TEST(MenusE2E, NoSaveAndBackLeavesTheFileUntouched) {
@@ -182,7 +172,7 @@ TEST(MenusE2E, NoSaveAndBackLeavesTheFileUntouched) {
     // the same title menu, which is not built anew.
     ASSERT_TRUE(e2e::send_keys(g, {"Escape", "Escape", "Escape", "Escape"}));
     sleep_ms(300);
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
 
     EXPECT_EQ(e2e::read_file(g, "tundel.cfg"), cfg);
     std::string log = e2e::read_log(g);
@@ -228,6 +218,6 @@ TEST(MenusE2E, PauseMenuOverTheGameResumesWhenEscapeIsLetGo) {
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n", 10, 2));
     sleep_ms(300);
     keys_then(g, {"Up", "Return", "Up", "Return"}, "\nRunning title menu.\n", 2);
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_TRUE(g.message_boxes.empty());
 }

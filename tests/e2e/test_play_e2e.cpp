@@ -15,14 +15,9 @@
 
 namespace {
 
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using e2e::sleep_ms;
 
-int xdotool(const std::string &args) {
-    std::string cmd = "DISPLAY=" + e2e::x_display() + " xdotool " + args + " >/dev/null 2>&1";
-    return std::system(cmd.c_str());
-}
+using e2e::xdotool;
 
 // Holds a key down for `ms` milliseconds, as a player would: the game reads
 // the key table once a tick, so a bare tap can fall between two ticks.
@@ -61,15 +56,6 @@ std::vector<double> average_fps(const std::string &log) {
 }
 
 // Escape twice in the title menu: once to reach "exit", once to choose it.
-void leave_from_title(e2e::game &g) {
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
-    e2e::send_keys(g, {"Escape"});   // the window may be gone before xdotool returns
-    ASSERT_TRUE(e2e::wait_log(g, "\nExiting game.\n"));
-    ASSERT_TRUE(e2e::wait_exit(g));
-    EXPECT_EQ(g.exit_code, 0);
-}
-
 // Replaces the game's levels with seventeen small ones: the hero on an ice
 // field, with a bag far from him when `bag` is set, and `time` ticks to
 // find it. Compiled with the build's level compiler, packed with dat.
@@ -133,7 +119,7 @@ TEST(PlayE2E, PauseResumeAndLeaveThroughThePauseMenu) {
         EXPECT_LE(f, 45.0) << log;   // at most one frame per 40-a-second tick
     }
 
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_TRUE(g.message_boxes.empty());
 }
 
@@ -257,7 +243,7 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
 TEST(PlayE2E, ThreeLivesLostEndInTheGameOverPage) {
@@ -271,7 +257,7 @@ TEST(PlayE2E, ThreeLivesLostEndInTheGameOverPage) {
     e2e::screenshot(g, "game-over");
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
 TEST(PlayE2E, ClearingAllSeventeenLevelsWinsTheGame) {
@@ -289,5 +275,5 @@ TEST(PlayE2E, ClearingAllSeventeenLevelsWinsTheGame) {
     e2e::screenshot(g, "won-2");
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
-    leave_from_title(g);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
 }

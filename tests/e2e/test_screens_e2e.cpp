@@ -16,7 +16,7 @@
 
 namespace {
 
-void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using e2e::sleep_ms;
 
 size_t occurrences(const std::string &text, const std::string &what) {
     size_t n = 0;
@@ -150,9 +150,7 @@ void start_at_title(e2e::game &g) {
 }
 
 void leave_from_title(e2e::game &g) {
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape", "Escape"}));
-    ASSERT_TRUE(e2e::wait_exit(g));
-    EXPECT_EQ(g.exit_code, 0);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_TRUE(g.message_boxes.empty());
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
 }

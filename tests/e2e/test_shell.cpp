@@ -31,14 +31,6 @@ bool starts_with(const std::string &text, const std::string &head) {
 
 // Presses Escape until the game has left; the title menu takes two (one to
 // reach "exit", one to choose it), however far it has come when they land.
-void leave_from_title(e2e::game &g) {
-    for (int i = 0; i < 12 && !g.exited; i++) {
-        e2e::send_keys(g, {"Escape"});
-        e2e::wait_log(g, "\nClosing log.\n", 0.4);
-    }
-    ASSERT_TRUE(e2e::wait_exit(g, 10));
-}
-
 }  // namespace
 
 TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
@@ -116,7 +108,7 @@ TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
 
     ASSERT_TRUE(e2e::wait_window(g));
     e2e::screenshot(g, "title");
-    leave_from_title(g);
+    e2e::leave_with_escape(g);
     EXPECT_EQ(g.exit_code, 0);
     std::string log = e2e::read_log(g);
     EXPECT_TRUE(ends_with(log, std::string("\nExiting game.\n") + SHUTDOWN_LINES)) << log;
@@ -236,7 +228,7 @@ TEST(Shell, ALogThatCannotBeCreatedIsReportedAndTheGameStillRuns) {
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_window(g));
     e2e::screenshot(g, "title");
-    leave_from_title(g);
+    e2e::leave_with_escape(g);
 
     EXPECT_EQ(g.exit_code, 0);
     EXPECT_EQ(g.stderr_text(), "Tundel 0.81:  log could not be created.\n\n");
@@ -289,7 +281,7 @@ TEST(Shell, SavedOptionsAreAppliedAndWrittenWithTheCheatsKept) {
     EXPECT_NE(cfg.find(cheats), std::string::npos) << cfg;
     e2e::screenshot(g, "title-1024x768");
 
-    leave_from_title(g);
+    e2e::leave_with_escape(g);
     EXPECT_EQ(g.exit_code, 0);
     EXPECT_TRUE(g.message_boxes.empty());
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);

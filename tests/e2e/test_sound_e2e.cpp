@@ -24,9 +24,7 @@ size_t occurrences(const std::string &text, const std::string &what) {
     return n;
 }
 
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+using e2e::sleep_ms;
 
 // Makes the game's sound output a file: ALSA's default device, as the game
 // opens it, becomes one that writes the raw samples to <dir>/out.raw.
