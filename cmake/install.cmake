@@ -72,6 +72,10 @@ foreach(size ${TUNDEL_ICON_SIZES})
   list(APPEND tundel_icons ${png})
 endforeach()
 add_custom_target(icons ALL DEPENDS ${tundel_icons})
+# sprites7.dat is made by the sprites target alone: without this ordering
+# the Makefile generator copies its rule into this target, and two spritec
+# runs write into one work folder at the same time.
+add_dependencies(icons sprites)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
         FILES_MATCHING PATTERN "*.png")
 
