@@ -48,7 +48,7 @@ install(CODE "
     message(FATAL_ERROR \"No datafiles in ${TUNDEL_RUN_DIR}: build the game first\")
   endif()
   file(INSTALL \${tundel_datafiles}
-       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/tundel\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/games/tundel\"
        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 ")
 

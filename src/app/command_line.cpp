@@ -3,9 +3,8 @@
 
 #include <cstring>
 
-uint8_t parse_command_line(int argc, char **argv, command_line *cl, const char **bad) {
-    *cl = command_line{false, false, CMD_SCREEN_AS_SET, nullptr};
-    *bad = nullptr;
+void parse_command_line(int argc, char **argv, command_line *cl) {
+    *cl = command_line{false, false, CMD_SCREEN_AS_SET, nullptr, {}};
     for (int i = 1; i < argc; ++i) {
         const char *a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
@@ -19,11 +18,17 @@ uint8_t parse_command_line(int argc, char **argv, command_line *cl, const char *
         } else if (std::strcmp(a, "--level") == 0 && i + 1 < argc && argv[i + 1][0] != '\0') {
             cl->level_file = argv[++i];
         } else {
-            *bad = a;
-            return 2;
+            cl->ignored.push_back(a);
         }
     }
-    return 0;
+}
+
+std::string ignored_arguments_text(const command_line &cl) {
+    if (cl.ignored.empty()) return "";
+    std::string text = cl.ignored.size() == 1 ? "Ignoring an unknown command-line argument:"
+                                              : "Ignoring unknown command-line arguments:";
+    for (const std::string &a : cl.ignored) text += " '" + a + "'";
+    return text + ".\n";
 }
 
 const char *command_line_usage() {
@@ -32,7 +37,10 @@ const char *command_line_usage() {
            "\n"
            "  --windowed      play in a window this time\n"
            "  --fullscreen    play full screen this time\n"
-           "  --level FILE    play one level file (a level source or a map file)\n"
-           "  --help          show this help and exit\n"
-           "  --version       show the version and exit\n";
+           "  --level FILE    play one level file (a level source, a map file, or a\n"
+           "                  level of the game such as maps.dat#5)\n"
+           "  -h, --help      show this help and exit\n"
+           "  --version       show the version and exit\n"
+           "\n"
+           "Other arguments are ignored.\n";
 }

@@ -2,6 +2,8 @@
 // starts exactly as it always has.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "video/screen_choice.h"
 
@@ -10,12 +12,16 @@ struct command_line {
     bool version;
     int8_t fullscreen;        // a command_fullscreen value
     const char *level_file;   // --level FILE, or none
+    std::vector<std::string> ignored;   // arguments the game does not know
 };
 
-// Reads argv into `cl`. 0 when every option is known and complete; 2 (the
-// exit code for a bad command line) otherwise, with `*bad` pointing at the
-// argument at fault.
-uint8_t parse_command_line(int argc, char **argv, command_line *cl, const char **bad);
+// Reads argv into `cl`. An argument the game does not know (or --level
+// without a file after it) is put in `cl->ignored` and changes nothing.
+void parse_command_line(int argc, char **argv, command_line *cl);
 
-// The usage text, for --help and after a bad option.
+// The one warning line about the ignored arguments, ending in a newline;
+// "" when there are none.
+std::string ignored_arguments_text(const command_line &cl);
+
+// The usage text, for --help.
 const char *command_line_usage();

@@ -17,16 +17,33 @@
 #include "menus/title.h"
 #include "video/video.h"
 
+namespace {
+
+// A message box; where there is no system driver to show one (start-up
+// failed before it, for want of a display) the text goes to the terminal,
+// ending in a newline.
+void show_message(const std::string &text) {
+    if (system_driver) {
+        allegro_message("%s", text.c_str());
+        return;
+    }
+    std::fputs(text.c_str(), stdout);
+    if (text.empty() || text.back() != '\n') std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+std::string identity() {
+    return std::string(TUNDEL_NAME) + " " + TUNDEL_VERSION + ":  ";
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
     // The command line is read before anything opens: --help and --version
-    // answer in the terminal and leave, a bad option leaves with code 2.
+    // answer in the terminal and leave; what the game does not know is
+    // ignored with one warning.
     command_line cl;
-    const char *bad = nullptr;
-    if (parse_command_line(argc, argv, &cl, &bad) != 0) {
-        std::fprintf(stderr, "tundel: unknown or incomplete option '%s'\n\n%s", bad,
-                     command_line_usage());
-        return 2;
-    }
+    parse_command_line(argc, argv, &cl);
     if (cl.help) {
         std::fputs(command_line_usage(), stdout);
         return 0;
@@ -35,24 +52,34 @@ int main(int argc, char **argv) {
         std::printf("%s %s\n", TUNDEL_NAME, TUNDEL_VERSION);
         return 0;
     }
+    const std::string ignored = ignored_arguments_text(cl);
+    if (!ignored.empty()) std::fprintf(stderr, "tundel: %s", ignored.c_str());
+    set_ignored_arguments(ignored);
     choose_screen_for_run(cl.fullscreen);
 
     if (init_tundel()) {
         write_to_log(manager.log, 1, "Could not initialize game.\n\nTerminating game.\n");
-        allegro_message("%s %s:  There were errors initializing the game.\nAs a result, the game "
-                        "cannot be started.\nSee log for details.",
-                        TUNDEL_NAME, TUNDEL_VERSION);
+        std::fputs(startup_failure_line().c_str(), stderr);
+        show_message(identity() +
+                     "There were errors initializing the game.\nAs a result, the game cannot be "
+                     "started.\nSee log for details.");
         cleanup();
         return 1;
     }
 
     if (cl.level_file != nullptr) {
         // One level from a file, then straight back to the command shell.
+        // "maps.dat#5" names a level of the game's own datafile.
+        const std::string level = datafile_object_path(cl.level_file);
         std::string error;
-        uint8_t failed = run_level_file(cl.level_file, error);
-        if (failed)
-            allegro_message("%s %s:  The level file could not be played.\n%s\n", TUNDEL_NAME,
-                            TUNDEL_VERSION, error.c_str());
+        uint8_t failed = run_level_file(level.c_str(), error);
+        if (failed) {
+            const std::string why = "The level file \"" + level + "\" could not be played:  " +
+                                    one_line(error) + ".  " + log_reference();
+            std::fprintf(stderr, "%s%s\n", identity().c_str(), why.c_str());
+            show_message(identity() + "The level file could not be played.\n" + error + "\n" +
+                         log_reference() + "\n");
+        }
         write_to_log(manager.log, 0, "\nExiting game.\n");
         cleanup();
         return failed;
@@ -78,9 +105,8 @@ int main(int argc, char **argv) {
                 break;
             case APPLY_NO_MODE:
                 write_to_log(manager.log, 1, "Unable to set graphics mode.  Game cannot be run.\n");
-                allegro_message("%s %s:  Unable to set graphics mode.\nAs a result, the game cannot "
-                                "be started.\nSee log for details.\n",
-                                TUNDEL_NAME, TUNDEL_VERSION);
+                show_message(identity() + "Unable to set graphics mode.\nAs a result, the game "
+                                          "cannot be started.\nSee log for details.\n");
                 running = false;
                 break;
             }

@@ -3,7 +3,11 @@
 
 #include <allegro.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -81,13 +85,48 @@ const char *os_type_str() {
     return os_type_name(os_type);
 }
 
+namespace {
+
+std::vector<std::string> folder_problems;   // folders that could not be made
+std::string ignored_arguments;              // the command line's warning line
+bool allegro_failed = false;
+
+// The extras around the game as specified, after its start-up block: the
+// folders in use, the command line's warning, the gamepad, the furthest
+// level reached and the sound. None of them can stop the game.
+void start_extras() {
+    log_game_folders();
+    for (const std::string &problem : folder_problems)
+        write_to_log(manager.log, 1, "%s", problem.c_str());
+    if (!ignored_arguments.empty()) write_to_log(manager.log, 0, "%s", ignored_arguments.c_str());
+    init_gamepad();
+    load_progress(game_path(GAME_FILE_STATE, PROGRESS_FILE).c_str(), LAST_LEVEL);
+    init_sound();   // without sound the game plays on silently
+}
+
+void clear_counters() {
+    manager.ticks = 0;
+    manager.fps_now = 0;
+    manager.frames = 0;
+    manager.fps_average = 0.0f;
+    manager.tick_count = 0;
+}
+
+}  // namespace
+
+void set_ignored_arguments(const std::string &warning_line) {
+    ignored_arguments = warning_line;
+}
+
 uint8_t init_tundel() {
     // Nothing is loaded yet: a shutdown after an early failure must not
     // release anything.
     manager.sprites = nullptr;
+    clear_first_error();
+    allegro_failed = false;
 
     // The folders come first: the log is written in one of them.
-    std::vector<std::string> folder_problems;
+    folder_problems.clear();
     set_game_folders(&folder_problems);
     for (const std::string &problem : folder_problems)
         std::fprintf(stderr, "%s %s:  %s", TUNDEL_NAME, TUNDEL_VERSION, problem.c_str());
@@ -102,25 +141,14 @@ uint8_t init_tundel() {
     const std::tm *local = std::localtime(&now);
     write_to_log(manager.log, 0, "%s %s Log\n%s\nInitializing game.\n\n", TUNDEL_NAME,
                  TUNDEL_VERSION, local ? std::asctime(local) : "(time unknown)\n");
-    const game_folders &folders = current_game_folders();
-    write_to_log(manager.log, 0,
-                 "Data folder: %s\nSettings folder: %s\nLog, scores and progress folder: %s\n"
-                 "Screenshots folder: %s/screens\n",
-                 folders.data.c_str(), folders.config.c_str(), folders.state.c_str(),
-                 folders.shots.c_str());
-    for (const std::string &problem : folder_problems)
-        write_to_log(manager.log, 1, "%s", problem.c_str());
-    write_to_log(manager.log, 0, "\n");
 
     write_to_log(manager.log, 0, "Initializing Allegro.\n");
     if (allegro_init() != 0) {
         // Without a system driver (no display to open, for one) nothing
         // below can work, and going on would crash.
-        const char *why = allegro_error[0] ? allegro_error : "no system driver could be started";
-        std::fprintf(stderr,
-                     "%s %s:  Allegro could not be initialized (%s).  Is a display available?\n",
-                     TUNDEL_NAME, TUNDEL_VERSION, why);
-        write_to_log(manager.log, 1, "Unable to initialize Allegro:  %s\n", why);
+        allegro_failed = true;
+        write_to_log(manager.log, 1, "Unable to initialize Allegro:  %s\n",
+                     allegro_error[0] ? allegro_error : "no system driver could be started");
         return 1;
     }
 
@@ -132,6 +160,7 @@ uint8_t init_tundel() {
 
     load_config(game_path(GAME_FILE_CONFIG, CONFIG_FILE).c_str(), &manager);
     apply_screen_choice(&manager);
+    clear_first_error();   // a settings file set aside does not stop the game
 
     write_to_log(manager.log, 0, "\nInstalling keyboard.\n");
     if (install_keyboard() != 0) {
@@ -149,6 +178,7 @@ uint8_t init_tundel() {
     if (install_mouse() < 0)
         write_to_log(manager.log, 1, "Unable to install mouse.  Map editor cannot be used.\n");
     show_mouse(nullptr);
+    clear_first_error();   // nor does a missing mouse
 
     if (init_video(OFFSCREEN_W, OFFSCREEN_H)) {
         write_to_log(manager.log, 1, "Could not initialize video.\n");
@@ -156,7 +186,6 @@ uint8_t init_tundel() {
     }
 
     init_controls();
-    init_gamepad();
     init_window();
     catch_quit_signals(quit_on_signal);
 
@@ -166,27 +195,71 @@ uint8_t init_tundel() {
         return 1;
     }
 
-    manager.maps = load_checked_datafile(game_path(GAME_FILE_DATA, MAPS_FILE).c_str());
+    const std::string maps_path = game_path(GAME_FILE_DATA, MAPS_FILE);
+    manager.maps = load_checked_datafile(maps_path.c_str());
     if (!manager.maps) {
         write_to_log(manager.log, 1, "Unable to load map data.  Attempted to load file \"%s\".\n",
-                     MAPS_FILE);
+                     maps_path.c_str());
         return 1;
     }
-
-    load_progress(game_path(GAME_FILE_STATE, PROGRESS_FILE).c_str(), LAST_LEVEL);
-    init_sound();   // without sound the game plays on silently
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     // A tick that lands between the interrupt's start and here is dropped.
-    manager.ticks = 0;
-    manager.fps_now = 0;
-    manager.frames = 0;
-    manager.fps_average = 0.0f;
-    manager.tick_count = 0;
+    clear_counters();
 
     write_to_log(manager.log, 0, "\nInitialization complete.\n");
+
+    start_extras();
+    clear_counters();   // the extras' time is not owed to the game
     return 0;
+}
+
+std::string log_path_for_messages() {
+    std::string path = game_path(GAME_FILE_STATE, LOG_FILE);
+    if (!path.empty() && path[0] != '/') {
+        char here[PATH_MAX];
+        if (getcwd(here, sizeof here)) path = std::string(here) + "/" + path;
+    }
+    return path;
+}
+
+std::string one_line(const std::string &text) {
+    std::string line;
+    bool line_break = false;
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            line_break = true;
+            continue;
+        }
+        if (line_break && !line.empty()) line += "  ";
+        line_break = false;
+        line += c;
+    }
+    return line;
+}
+
+std::string startup_failure_line() {
+    std::string cause;
+    const game_folders &f = current_game_folders();
+    struct stat st;
+    if (!f.working_folder && (stat(f.data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+        cause = "The data folder \"" + f.data + "\" does not exist";
+        if (std::getenv("TUNDEL_DATA")) cause += " (TUNDEL_DATA names it)";
+        cause += ".";
+    } else {
+        cause = one_line(first_error());
+        if (cause.empty()) cause = "Start-up failed.";
+        if (allegro_failed) cause += "  Is a display available?";
+    }
+    return std::string(TUNDEL_NAME) + " " + TUNDEL_VERSION + ":  " + cause + "  " +
+           log_reference() + "\n";
+}
+
+std::string log_reference() {
+    const std::string path = log_path_for_messages();
+    return manager.log ? "See the log, \"" + path + "\"."
+                       : "No log could be written (\"" + path + "\").";
 }
 
 void cleanup() {

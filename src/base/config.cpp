@@ -1,20 +1,25 @@
 // The moves of settings between the manager record and the configuration
 // file. The file is read and written here, line by line, rather than by the
-// library: its bytes are checked first, values are whole decimal numbers, and
-// a save replaces only the lines of the settings it sets.
+// library: its bytes are checked first, then it is read exactly as the
+// library reads it (names of sections and keys in any case, values by their
+// leading number), and a save replaces only the lines of the settings it
+// sets.
 #include "base/config.h"
 
 #include "base/comforts.h"
 #include <allegro.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/datafile_check.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/safe_file.h"
@@ -41,145 +46,211 @@ constexpr uint16_t DEFAULT_FPS = 40;
 // ---------------------------------------------------------------- the file
 
 // The current configuration file: its path, its lines as they stand in the
-// file (without the line feed; a carriage return before it stays), and the
-// settings set since the last write.
+// file, each with the line end it had, and the settings set since the last
+// write.
+struct config_line {
+    std::string text;
+    std::string end;   // "\n", "\r\n", "\r", or "" for a last line without one
+};
+
 struct pending_setting {
+    std::string section, key;
+    int value;
+    bool only_if_present;   // an extension's default: written only over a line of its own
+};
+
+// The default a setting was read with, for the rule above.
+struct known_default {
     std::string section, key;
     int value;
 };
 
 std::string config_path;
-std::vector<std::string> config_lines;
-bool config_final_newline = true;
+std::vector<config_line> config_lines;
 std::vector<pending_setting> config_pending;
+std::vector<known_default> config_defaults;
 config_file_writer config_writer = write_file_atomically;
 
-// Text the reader takes: printable ASCII, tab, carriage return and line feed.
-bool plain_text(const std::string &text) {
+// The sections the game has always had; every other one is an extension's.
+constexpr const char *GAME_SECTIONS[] = {"Video", "Gameplay", "Keyboard", "Cheats"};
+
+// Text the reader takes: well-formed UTF-8 without NUL and without control
+// characters other than tab, carriage return and line feed.
+bool readable_text(const std::string &text) {
     for (unsigned char c : text)
-        if (!((c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' || c == '\n')) return false;
-    return true;
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return false;
+    return utf8_is_sound(reinterpret_cast<const unsigned char *>(text.data()), text.size());
 }
 
-void split_lines(const std::string &text, std::vector<std::string> *lines, bool *final_newline) {
-    lines->clear();
+// Lines end at a line feed, a carriage return and line feed, or a lone
+// carriage return, as the library reads them.
+std::vector<config_line> split_lines(const std::string &text) {
+    std::vector<config_line> lines;
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines->push_back(text.substr(start, end - start));
-        start = end + 1;
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back({text.substr(start), ""});
+            break;
+        }
+        size_t after = end + 1;
+        if (text[end] == '\r' && after < text.size() && text[after] == '\n') after++;
+        lines.push_back({text.substr(start, end - start), text.substr(end, after - end)});
+        start = after;
     }
-    *final_newline = text.empty() || text.back() == '\n';
+    return lines;
 }
 
-std::string join_lines(const std::vector<std::string> &lines, bool final_newline) {
+std::string join_lines(const std::vector<config_line> &lines) {
     std::string text;
-    for (size_t i = 0; i < lines.size(); i++) {
-        text += lines[i];
-        if (i + 1 < lines.size() || final_newline) text += '\n';
-    }
+    for (const config_line &line : lines) text += line.text + line.end;
     return text;
 }
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
+// One UTF-8 character of `s` at `*at` (the file is checked, so well formed);
+// `*at` moves past it.
+uint32_t next_char(const std::string &s, size_t *at) {
+    unsigned char c = static_cast<unsigned char>(s[*at]);
+    size_t more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    uint32_t cp = more == 0 ? c : c & (0x3F >> more);
+    for (size_t k = 1; k <= more && *at + k < s.size(); k++)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[*at + k]) & 0x3F);
+    *at += more + 1;
+    return cp;
 }
 
-std::string trimmed(const std::string &s, size_t from, size_t to) {
-    while (from < to && is_blank(s[from])) from++;
-    while (to > from && is_blank(s[to - 1])) to--;
-    return s.substr(from, to - from);
+// The library's idea of a blank.
+bool is_blank(uint32_t c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' ||
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x202F ||
+           c == 0x3000;
 }
 
-// What one line is: a section header (its name is what stands between "["
-// and the first "]"), an entry "key = value", or nothing (blank, comment,
-// anything else).
+// Names are compared without regard to case.
+bool same_name(const std::string &a, const std::string &b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// What one line is, read as the library reads it: after any blanks, a "#"
+// makes a comment; otherwise a name runs up to a blank, "=" or "#", blanks
+// and "=" signs follow, and the rest up to trailing blanks is the value. A
+// name in brackets ("[Video]", from "[" to a last "]") begins a section.
 enum line_kind { LINE_OTHER, LINE_SECTION, LINE_ENTRY };
 
 line_kind classify(const std::string &line, std::string *name, std::string *value) {
     size_t at = 0;
-    while (at < line.size() && is_blank(line[at])) at++;
-    if (at == line.size() || line[at] == '#') return LINE_OTHER;
-    if (line[at] == '[') {
-        size_t close = line.find(']', at + 1);
-        *name = line.substr(at + 1, (close == std::string::npos ? line.size() : close) - at - 1);
+    while (at < line.size()) {
+        size_t here = at;
+        if (!is_blank(next_char(line, &at))) {
+            at = here;
+            break;
+        }
+    }
+    if (at >= line.size() || line[at] == '#') return LINE_OTHER;
+    size_t name_start = at;
+    while (at < line.size()) {
+        size_t here = at;
+        uint32_t c = next_char(line, &at);
+        if (is_blank(c) || c == '=' || c == '#') {
+            at = here;
+            break;
+        }
+    }
+    *name = line.substr(name_start, at - name_start);
+    while (at < line.size()) {
+        size_t here = at;
+        uint32_t c = next_char(line, &at);
+        if (!is_blank(c) && c != '=') {
+            at = here;
+            break;
+        }
+    }
+    size_t scan = at, value_end = at;
+    while (scan < line.size())
+        if (!is_blank(next_char(line, &scan))) value_end = scan;
+    *value = line.substr(at, value_end - at);
+    if (name->size() >= 2 && name->front() == '[' && name->back() == ']') {
+        *name = name->substr(1, name->size() - 2);
         return LINE_SECTION;
     }
-    size_t equals = line.find('=', at);
-    if (equals == std::string::npos) return LINE_OTHER;
-    *name = trimmed(line, at, equals);
-    *value = trimmed(line, equals + 1, line.size());
-    return LINE_ENTRY;
+    return name->empty() ? LINE_OTHER : LINE_ENTRY;
 }
 
-// Index of the line the reader takes for `key` in `section` (the first one),
-// or -1. `section_end` gets the place where a new key of that section goes:
-// after the last non-blank line of the section's first block, or -1 when the
-// file has no such section. Lines before any header are the section "".
-long find_entry(const std::vector<std::string> &lines, const char *section, const char *key,
+// Index of the line the library reads for `key` in `section` (the first
+// one in any block of the section), or -1. `section_end` gets the place
+// where a new key of that section goes: after the last non-blank line of
+// the section's first block, or -1 when the file has no such section. Lines
+// before any header are the section "".
+long find_entry(const std::vector<config_line> &lines, const char *section, const char *key,
                 long *section_end) {
     std::string want = section ? section : "";
-    std::string current, name, value;
-    enum { BEFORE, INSIDE, PAST } block = want.empty() ? INSIDE : BEFORE;
+    std::string name, value;
+    bool inside = want.empty();
+    enum { BEFORE, FIRST_BLOCK, PAST } block = want.empty() ? FIRST_BLOCK : BEFORE;
     *section_end = want.empty() ? 0 : -1;
     long found = -1;
     for (size_t i = 0; i < lines.size(); i++) {
-        line_kind kind = classify(lines[i], &name, &value);
+        line_kind kind = classify(lines[i].text, &name, &value);
         if (kind == LINE_SECTION) {
-            current = name;
-            if (block == INSIDE) block = PAST;
-            if (block == BEFORE && current == want) {
-                block = INSIDE;
+            inside = !want.empty() && same_name(name, want);
+            if (block == FIRST_BLOCK) block = PAST;
+            if (block == BEFORE && inside) {
+                block = FIRST_BLOCK;
                 *section_end = static_cast<long>(i) + 1;
             }
             continue;
         }
-        if (block == INSIDE && !trimmed(lines[i], 0, lines[i].size()).empty())
+        if (block == FIRST_BLOCK && (kind != LINE_OTHER || !value.empty() ||
+                                     lines[i].text.find_first_not_of(" \t") != std::string::npos))
             *section_end = static_cast<long>(i) + 1;
-        if (found < 0 && kind == LINE_ENTRY && current == want && name == key)
+        if (found < 0 && kind == LINE_ENTRY && inside && same_name(name, key))
             found = static_cast<long>(i);
     }
     return found;
 }
 
-// A whole decimal number that fits an int: optional sign, digits only.
-bool parse_decimal(const std::string &text, int *out) {
-    size_t at = 0;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
-    if (at == text.size()) return false;
-    long long value = 0;
-    for (; at < text.size(); at++) {
-        if (text[at] < '0' || text[at] > '9') return false;
-        value = value * 10 + (text[at] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) return false;
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX || value < INT_MIN) return false;
-    *out = static_cast<int>(value);
-    return true;
+// The number the library reads from a value: its leading number in C's
+// notation (decimal, "0x" hexadecimal, a leading 0 for octal), 0 when there
+// is none, kept to the low 32 bits.
+int value_as_int(const std::string &value) {
+    long v = std::strtol(value.c_str(), nullptr, 0);
+    return static_cast<int>(static_cast<uint32_t>(static_cast<unsigned long>(v)));
 }
 
-void set_line(std::vector<std::string> *lines, bool *final_newline, const pending_setting &s) {
+bool is_game_section(const std::string &section) {
+    for (const char *s : GAME_SECTIONS)
+        if (same_name(section, s)) return true;
+    return false;
+}
+
+// Sets the line of `s` in `lines`; `only_if_present` leaves a file without
+// such a line as it is.
+void set_line(std::vector<config_line> *lines, const pending_setting &s) {
     std::string line = s.key + " = " + std::to_string(s.value);
     long end = -1;
     long at = find_entry(*lines, s.section.c_str(), s.key.c_str(), &end);
     if (at >= 0) {
-        // A file written with CR LF line ends keeps them.
-        const std::string &old = (*lines)[static_cast<size_t>(at)];
-        if (!old.empty() && old.back() == '\r') line += '\r';
-        (*lines)[static_cast<size_t>(at)] = line;
-    } else if (end >= 0) {
-        lines->insert(lines->begin() + end, line);
-    } else {
-        if (!lines->empty() && !trimmed(lines->back(), 0, lines->back().size()).empty())
-            lines->push_back("");
-        lines->push_back("[" + s.section + "]");
-        lines->push_back(line);
-        *final_newline = true;
+        (*lines)[static_cast<size_t>(at)].text = line;   // its own line end stays
+        return;
     }
-    if (lines->size() == 1) *final_newline = true;
+    if (s.only_if_present) return;
+    // A last line without an end gets one before anything follows it.
+    if (!lines->empty() && lines->back().end.empty() &&
+        (end < 0 || static_cast<size_t>(end) == lines->size()))
+        lines->back().end = "\n";
+    if (end >= 0) {
+        lines->insert(lines->begin() + end, config_line{line, "\n"});
+        return;
+    }
+    if (!lines->empty() && lines->back().text.find_first_not_of(" \t") != std::string::npos)
+        lines->push_back({"", "\n"});
+    lines->push_back({"[" + s.section + "]", "\n"});
+    lines->push_back({line, "\n"});
 }
 
 // Moves a file the reader cannot take out of the way, so that the next save
@@ -202,7 +273,6 @@ void set_aside(const char *path, game_manager *m, const char *why) {
 // the lines stay empty and the reason is logged.
 void read_config_file(const char *path, game_manager *m) {
     config_lines.clear();
-    config_final_newline = true;
     struct stat st;
     if (stat(path, &st) != 0) return;   // missing: the defaults
     if (!S_ISREG(st.st_mode)) {
@@ -220,11 +290,11 @@ void read_config_file(const char *path, game_manager *m) {
                      "defaults.\n", path, std::strerror(errno));
         return;
     }
-    if (!plain_text(text)) {
-        set_aside(path, m, "holds bytes that are not plain text");
+    if (!readable_text(text)) {
+        set_aside(path, m, "holds bytes that are not text (NUL, control characters or invalid UTF-8)");
         return;
     }
-    split_lines(text, &config_lines, &config_final_newline);
+    config_lines = split_lines(text);
     // Only checked text reaches the library, which keeps its own settings
     // sections in the same file.
     set_config_file(path);
@@ -237,25 +307,30 @@ void set_config_file_writer(config_file_writer writer) {
 }
 
 int config_read_int(const char *section, const char *key, int def) {
+    const std::string sec = section ? section : "";
+    bool known = false;
+    for (const known_default &d : config_defaults)
+        if (same_name(d.section, sec) && same_name(d.key, key)) known = true;
+    if (!known) config_defaults.push_back({sec, key, def});
+
     long end = -1;
     long at = find_entry(config_lines, section, key, &end);
     if (at < 0) return def;
     std::string name, value;
-    classify(config_lines[static_cast<size_t>(at)], &name, &value);
-    int result = def;
-    if (!parse_decimal(value, &result)) {
-        write_to_log(manager.log, 1,
-                     "The setting \"%s\" of section [%s] is not a whole decimal number; using "
-                     "%i.\n",
-                     key, section ? section : "", def);
-        return def;
-    }
-    return result;
+    classify(config_lines[static_cast<size_t>(at)].text, &name, &value);
+    return value.empty() ? def : value_as_int(value);
 }
 
 void config_write_int(const char *section, const char *key, int value) {
-    pending_setting s{section ? section : "", key, value};
-    set_line(&config_lines, &config_final_newline, s);
+    pending_setting s{section ? section : "", key, value, false};
+    // An extension's setting at its default stays out of a file that does
+    // not name it: a player who never turned it on keeps the file as the
+    // game has always written it.
+    if (!is_game_section(s.section))
+        for (const known_default &d : config_defaults)
+            if (same_name(d.section, s.section) && same_name(d.key, s.key) && d.value == value)
+                s.only_if_present = true;
+    set_line(&config_lines, s);
     config_pending.push_back(s);
 }
 
@@ -267,6 +342,7 @@ void load_config(const char *path, game_manager *m) {
 
     config_path = path;
     config_pending.clear();
+    config_defaults.clear();
     read_config_file(path, m);
 
     m->vsync = read_u8("Video", "vsync", 1);
@@ -351,15 +427,13 @@ uint8_t write_configs(game_manager *m) {
     // perhaps) gets the settings set since the last write; lines the game
     // does not set stay as they are.
     std::string text;
-    std::vector<std::string> lines = config_lines;
-    bool final_newline = config_final_newline;
-    if (read_small_file(config_path.c_str(), CONFIG_MAX_BYTES, &text) && plain_text(text)) {
-        split_lines(text, &lines, &final_newline);
-        for (const pending_setting &s : config_pending) set_line(&lines, &final_newline, s);
+    std::vector<config_line> lines = config_lines;
+    if (read_small_file(config_path.c_str(), CONFIG_MAX_BYTES, &text) && readable_text(text)) {
+        lines = split_lines(text);
+        for (const pending_setting &s : config_pending) set_line(&lines, s);
     }
-    text = join_lines(lines, final_newline);
+    text = join_lines(lines);
     config_lines = lines;
-    config_final_newline = final_newline;
     config_pending.clear();
 
     if (config_writer(config_path.c_str(), text.data(), text.size()) != 0) {

@@ -7,22 +7,26 @@
 struct game_manager;
 
 // Reads every setting from `path` (defaults for what is missing), logs them,
-// and makes `path` the configuration file later writes go to. A file whose
-// bytes are not plain text (or that is absurdly long) is set aside as
-// "<path>.bad" and the defaults are used.
+// and makes `path` the configuration file later writes go to. The file is
+// read as the library reads it. A file the library's reader could not take
+// safely (NUL, control characters other than tab, CR and LF, invalid UTF-8)
+// or that is absurdly long is set aside as "<path>.bad" and the defaults are
+// used.
 void load_config(const char *path, game_manager *m);
 
 // Writes the settings the option pages edit to the configuration file that
-// load_config read; the cheats are left as the file has them. The file is
-// replaced whole through a temporary file, keeping every line it does not
-// set. 0 when the file was written; 1 when it could not be (the old file is
+// load_config read; the cheats are left as the file has them, and the
+// extensions' sections hold only the settings that differ from their
+// defaults or that the file already had. The file is replaced whole through
+// a temporary file, keeping every line it does not set. 0 when the file was written; 1 when it could not be (the old file is
 // then untouched and an error line is in the log).
 uint8_t write_configs(game_manager *m);
 
-// One setting of the current configuration file, read (`def` when it is
-// missing, or with a log line when it is not a whole decimal number) or set
-// for the next write. Every section goes through these, the game's own and
-// those added beside them.
+// One setting of the current configuration file, read as the library's
+// get_config_int reads it (`def` when it is missing or empty) or set for the
+// next write. Every section goes through these, the game's own and those
+// added beside them; the default given when reading is what a setting of
+// an added section is compared with when writing.
 int config_read_int(const char *section, const char *key, int def);
 void config_write_int(const char *section, const char *key, int value);
 

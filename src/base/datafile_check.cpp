@@ -61,9 +61,11 @@ struct reader {
     }
 };
 
-// Well-formed UTF-8 (the library's text functions walk property strings
-// by their lead bytes), without NUL.
-bool utf8_sound(const unsigned char *s, size_t n) {
+}  // namespace
+
+// Well-formed UTF-8 (the library's text functions walk strings by their
+// lead bytes), without NUL.
+bool utf8_is_sound(const unsigned char *s, size_t n) {
     size_t i = 0;
     while (i < n) {
         unsigned char c = s[i];
@@ -87,6 +89,8 @@ bool utf8_sound(const unsigned char *s, size_t n) {
     }
     return true;
 }
+
+namespace {
 
 // A bitmap: depth, width and height, then exactly the pixels they call for.
 const char *check_bitmap(reader r) {
@@ -133,7 +137,7 @@ const char *check_object(reader *r, int depth) {
             r->u32();   // the property's id: any four bytes
             uint32_t size = r->u32();
             if (size > r->left()) return "a property is longer than the file";
-            if (!utf8_sound(r->data + r->pos, size)) return "a property is not text";
+            if (!utf8_is_sound(r->data + r->pos, size)) return "a property is not text";
             r->pos += size;
             continue;
         }

@@ -22,3 +22,7 @@ DATAFILE *load_checked_datafile(const char *path);
 // The same check on a datafile's contents after the packfile magic (they
 // begin with "ALL."). Null when they are sound, else the reason.
 const char *check_datafile_bytes(const unsigned char *data, size_t size);
+
+// Well-formed UTF-8 without NUL: text the library's string functions can
+// walk safely.
+bool utf8_is_sound(const unsigned char *s, size_t n);

@@ -14,14 +14,8 @@
 #include "base/manager.h"
 #include "base/tundel.h"
 
-// Where `cmake --install` puts the program and its data; the build passes
-// them in. The defaults fit a build without them (the tests).
-#ifndef TUNDEL_INSTALL_PREFIX
-#define TUNDEL_INSTALL_PREFIX "/usr/local"
-#endif
-#ifndef TUNDEL_INSTALL_BINDIR
-#define TUNDEL_INSTALL_BINDIR "bin"
-#endif
+// Where `cmake --install` puts the data, below the prefix; the build passes
+// it in. The default fits a build without it (the tests).
 #ifndef TUNDEL_INSTALL_DATADIR
 #define TUNDEL_INSTALL_DATADIR "share"
 #endif
@@ -34,11 +28,6 @@ std::vector<std::string> reported;   // folders already told to have failed
 std::string env_text(const char *name) {
     const char *v = std::getenv(name);
     return v ? v : "";
-}
-
-bool is_file(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string working_folder() {
@@ -60,24 +49,18 @@ std::string xdg_folder(const char *variable, const char *default_under_home) {
     return home_folder() + "/" + default_under_home;
 }
 
-// The installed data folder: beside the program when it runs from an
-// installed tree (which may have been moved or put under DESTDIR), else the
-// one the build was configured for.
-std::string installed_data_folder() {
-    const std::string tail = "/" TUNDEL_INSTALL_DATADIR "/tundel";
+// The program's own path, "" when the system does not say.
+std::string program_path() {
     char exe[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = '\0';
-        std::string dir(exe);
-        dir.erase(dir.rfind('/'));
-        const std::string bin = "/" TUNDEL_INSTALL_BINDIR;
-        if (dir.size() > bin.size() && dir.compare(dir.size() - bin.size(), bin.size(), bin) == 0) {
-            std::string beside = dir.substr(0, dir.size() - bin.size()) + tail;
-            if (is_file(beside + "/" + MAPS_FILE)) return beside;
-        }
-    }
-    return TUNDEL_INSTALL_PREFIX + tail;
+    if (n <= 0) return "";
+    exe[n] = '\0';
+    return exe;
+}
+
+bool is_folder(const std::string &path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Makes `dir` and its parents; 0 on success, else errno.
@@ -108,15 +91,29 @@ std::string folder_problem(const std::string &dir, int error, const char *what) 
 
 }  // namespace
 
+std::string installed_data_beside(const std::string &program) {
+    // <prefix>/<bin folder>/tundel: the program's folder, then the prefix.
+    size_t slash = program.rfind('/');
+    if (slash == std::string::npos || slash == 0) return "";
+    const std::string folder = program.substr(0, slash);
+    slash = folder.rfind('/');
+    if (slash == std::string::npos) return "";
+    const std::string prefix = folder.substr(0, slash);
+    const std::string datadir = TUNDEL_INSTALL_DATADIR;
+    const std::string data =
+        (datadir[0] == '/' ? datadir : prefix + "/" + datadir) + "/" + INSTALLED_DATA_SUBFOLDER;
+    return is_folder(data) ? data : "";
+}
+
 void set_game_folders(std::vector<std::string> *problems) {
     reported.clear();
-    if (is_file(MAPS_FILE)) {
+    std::string data = env_text("TUNDEL_DATA");
+    if (data.empty()) data = installed_data_beside(program_path());
+    if (data.empty()) {
         std::string here = working_folder();
         folders = {true, here, here, here, here};
         return;
     }
-    std::string data = env_text("TUNDEL_DATA");
-    if (data.empty()) data = installed_data_folder();
     folders = {false, data, xdg_folder("XDG_CONFIG_HOME", ".config") + "/tundel",
                xdg_folder("XDG_STATE_HOME", ".local/state") + "/tundel",
                xdg_folder("XDG_DATA_HOME", ".local/share") + "/tundel"};
@@ -159,6 +156,34 @@ std::string game_path(game_file_kind kind, const char *name) {
         return folders.shots + "/" + name;
     }
     return name;
+}
+
+void log_game_folders() {
+    const std::string here = working_folder();
+    const struct {
+        const char *label;
+        std::string dir;
+    } lines[] = {
+        {"Data folder", folders.data},
+        {"Settings folder", folders.config},
+        {"Log, scores and progress folder", folders.state},
+        {"Screenshots folder", folders.shots + "/screens"},
+    };
+    for (const auto &line : lines)
+        if (!folders.working_folder && line.dir != here && line.dir != here + "/screens")
+            write_to_log(manager.log, 0, "%s: %s\n", line.label, line.dir.c_str());
+}
+
+std::string datafile_object_path(const char *name) {
+    const std::string text = name;
+    const size_t hash = text.find('#');
+    if (folders.working_folder || hash == std::string::npos || hash == 0 || text[0] == '/')
+        return text;
+    // A datafile in the working folder is the one meant.
+    const std::string file = text.substr(0, hash);
+    struct stat st;
+    if (stat(file.c_str(), &st) == 0) return text;
+    return folders.data + "/" + text;
 }
 
 int make_folder_for(const std::string &path) {

@@ -1,12 +1,14 @@
 // Where the game's files are read and written. Every file name the game
 // opens goes through game_path, so the folders are decided in one place.
 //
-// Started from a folder that holds maps.dat (as build/run does), the game
-// keeps everything in that folder, as it always has. Started from anywhere
-// else (an installed game, from a desktop menu), it reads its data from
-// $TUNDEL_DATA or the installed data folder and writes to the player's own
-// folders: settings in $XDG_CONFIG_HOME/tundel, the log, scores and progress
-// in $XDG_STATE_HOME/tundel, screenshots in $XDG_DATA_HOME/tundel/screens.
+// Where the program is decides. An installed program, in <prefix>/bin (or
+// any folder of <prefix>) beside <prefix>/share/games/tundel, reads its data
+// there and writes to the player's own folders: settings in
+// $XDG_CONFIG_HOME/tundel, the log, scores and progress in
+// $XDG_STATE_HOME/tundel, screenshots in $XDG_DATA_HOME/tundel/screens.
+// $TUNDEL_DATA names another data folder and makes any program use the
+// player's folders. Any other program (the build's, one copied anywhere)
+// keeps every file in the working folder.
 #pragma once
 #include <string>
 #include <vector>
@@ -28,11 +30,26 @@ struct game_folders {
     std::string shots;     // holds screens/
 };
 
-// Decides the folders from the working folder and the environment and makes
+// Decides the folders from the program's place and the environment and makes
 // the ones the game writes to. A folder that cannot be made or written is
 // described in one line each in *problems (the game plays on without what
 // would have gone there). Until this runs, every path is the bare name.
 void set_game_folders(std::vector<std::string> *problems);
+
+// The data folder of a program installed at `program` (a full path), or ""
+// when it does not sit beside one.
+std::string installed_data_beside(const std::string &program);
+
+// Below the data prefix ("share"): where the installed datafiles are.
+constexpr const char *INSTALLED_DATA_SUBFOLDER = "games/tundel";
+
+// Logs one line for each folder in use that is not the working folder.
+void log_game_folders();
+
+// A relative datafile object name such as "maps.dat#5": the game's own
+// datafile when no such file is in the working folder; any other name as
+// it is.
+std::string datafile_object_path(const char *name);
 
 // Back to the working folder for everything (tests).
 void reset_game_folders();

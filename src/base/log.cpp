@@ -5,14 +5,28 @@
 
 #include <cstdarg>
 
+namespace {
+
+std::string first_error_text;   // since the last clear_first_error
+
+}  // namespace
+
 FILE *open_log(const char *path) {
     return std::fopen(path, "w");
 }
 
 void write_to_log(FILE *log, uint8_t error, const char *format, ...) {
+    va_list args;
+    if (error && first_error_text.empty()) {
+        // Kept even without a log: start-up tells it on standard error.
+        char text[512];
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        first_error_text = text[0] ? text : "(no message)";
+    }
     if (!log) return;
     if (error) std::fputs("\nERROR:  ", log);
-    va_list args;
     va_start(args, format);
     std::vfprintf(log, format, args);
     va_end(args);
@@ -21,4 +35,12 @@ void write_to_log(FILE *log, uint8_t error, const char *format, ...) {
 
 void close_log(FILE *log) {
     if (log) std::fclose(log);
+}
+
+void clear_first_error() {
+    first_error_text.clear();
+}
+
+const std::string &first_error() {
+    return first_error_text;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Creates or truncates the log file; none (nullptr) when it cannot be created.
 FILE *open_log(const char *path);
@@ -12,3 +13,9 @@ void write_to_log(FILE *log, uint8_t error, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
 void close_log(FILE *log);
+
+// The first error message written since clear_first_error (with or without
+// a log), as formatted, without the prefix; "" when there was none. Start-up
+// names it as the cause when it fails.
+void clear_first_error();
+const std::string &first_error();

@@ -43,7 +43,7 @@ DATAFILE *heading(DATAFILE *obj, const char *name) {
     DATAFILE *in = inside(obj);
     if (!in || in[0].type == DAT_END) return nullptr;
     const char *first = get_datafile_property(&in[0], DAT_NAME);
-    if (first && (first[0] == 'd' || first[0] == 'D')) return &in[0];
+    if (first && first[0] == 'd') return &in[0];
     return find_datafile_object(in, name);
 }
 

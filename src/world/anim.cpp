@@ -116,14 +116,14 @@ DATAFILE *numbered_child(DATAFILE *obj, uint32_t number, sprite_path *path) {
     return child(obj, name, path);
 }
 
-// One heading level: a first object whose name begins with d serves every
-// heading; otherwise the object named for the heading is taken. Names are
-// matched without regard to case, like the library's search.
+// One heading level: a first object whose name begins with a lower-case d
+// serves every heading; otherwise the object named for the heading is
+// taken (names matched without regard to case, like the library's search).
 DATAFILE *heading_child(DATAFILE *obj, const char *name, sprite_path *path) {
     DATAFILE *inside = contents(obj);
     if (inside && inside[0].type != DAT_END) {
         const char *first = prop_text(&inside[0], DAT_NAME);
-        if (first[0] == 'd' || first[0] == 'D') {
+        if (first[0] == 'd') {
             path_add(path, first);
             return &inside[0];
         }

@@ -5,10 +5,12 @@
 // The command-line answers that leave before any window opens.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -82,8 +84,8 @@ TEST(InstallE2E, EveryFileGoesWhereTheDesktopExpectsIt) {
     const std::string share = prefix + "/" TUNDEL_INSTALL_DATADIR;
     const std::vector<std::string> wanted = {
         prefix + "/" TUNDEL_INSTALL_BINDIR "/tundel",
-        share + "/tundel/maps.dat",
-        share + "/tundel/sprites7.dat",
+        share + "/games/tundel/maps.dat",
+        share + "/games/tundel/sprites7.dat",
         share + "/applications/tundel.desktop",
         share + "/metainfo/" TUNDEL_APPSTREAM_ID ".metainfo.xml",
         prefix + "/" TUNDEL_INSTALL_MANDIR "/man6/tundel.6.gz",
@@ -93,7 +95,7 @@ TEST(InstallE2E, EveryFileGoesWhereTheDesktopExpectsIt) {
     };
     for (const std::string &path : wanted) EXPECT_TRUE(fs::is_regular_file(path)) << path;
     // Only datafiles in the data folder: no log or settings of runs in build/run.
-    for (const std::string &f : files_under(share + "/tundel"))
+    for (const std::string &f : files_under(share + "/games/tundel"))
         EXPECT_EQ(fs::path(f).extension(), ".dat") << f;
     for (int size : {16, 32, 48, 64, 128, 256}) {
         std::string s = std::to_string(size);
@@ -112,11 +114,12 @@ TEST(InstallE2E, TheInstalledGameWritesOnlyToThePlayersFolders) {
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n")) << e2e::read_log(g) << g.stderr_text();
     std::string log = e2e::read_log(g);
-    const std::string data = prefix + "/" TUNDEL_INSTALL_DATADIR "/tundel";
-    EXPECT_NE(log.find("\nData folder: " + data + "\nSettings folder: " + e2e::config_folder(g) +
-                       "\nLog, scores and progress folder: " + e2e::state_folder(g) +
-                       "\nScreenshots folder: " + g.home + "/.local/share/tundel/screens\n\n"
-                       "Initializing Allegro.\n"),
+    const std::string data = prefix + "/" TUNDEL_INSTALL_DATADIR "/games/tundel";
+    // The folders are named after the start-up block.
+    EXPECT_NE(log.find("\nInitialization complete.\nData folder: " + data + "\nSettings folder: " +
+                       e2e::config_folder(g) + "\nLog, scores and progress folder: " +
+                       e2e::state_folder(g) + "\nScreenshots folder: " + g.home +
+                       "/.local/share/tundel/screens\n"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Configuration file not found.  Using defaults.\n"), std::string::npos);
@@ -169,8 +172,6 @@ TEST(InstallE2E, CommandLineAnswersComeBeforeAnyWindow) {
         {{"--version"}, 0, "Tundel 0.81\n", ""},
         {{"--help"}, 0, "Usage: tundel [OPTION]...\n", ""},
         {{"-h"}, 0, "Usage: tundel [OPTION]...\n", ""},
-        {{"--windowed", "--bogus"}, 2, "", "tundel: unknown or incomplete option '--bogus'\n"},
-        {{"--level"}, 2, "", "tundel: unknown or incomplete option '--level'\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -183,23 +184,39 @@ TEST(InstallE2E, CommandLineAnswersComeBeforeAnyWindow) {
         EXPECT_EQ(g.exit_code, c.code);
         const std::string out = g.stdout_text(), err = g.stderr_text();
         EXPECT_EQ(out.compare(0, c.out_start.size(), c.out_start), 0) << out;
-        EXPECT_EQ(err.compare(0, c.err_start.size(), c.err_start), 0) << err;
-        if (c.code == 0) {
-            EXPECT_EQ(err, "");
-        } else {
-            EXPECT_EQ(out, "");
-            EXPECT_NE(err.find("Usage: tundel [OPTION]...\n"), std::string::npos) << err;
-        }
+        EXPECT_EQ(err, c.err_start);
         // The usage names the options that work.
-        const std::string usage = c.code == 0 ? out : err;
         if (c.args[0] != "--version") {
-            for (const char *option : {"--windowed", "--fullscreen", "--help", "--version"})
-                EXPECT_NE(usage.find(option), std::string::npos) << option;
+            for (const char *option : {"--windowed", "--fullscreen", "--level", "-h, --help",
+                                       "--version"})
+                EXPECT_NE(out.find(option), std::string::npos) << option;
         }
         EXPECT_TRUE(files_under(g.home).empty());
         for (const std::string &f : files_under(g.dir))
             EXPECT_TRUE(f == ".stdout" || f == ".stderr") << f;
     }
+}
+
+TEST(InstallE2E, ALevelOfTheInstalledDatafilePlaysFromAnEmptyFolder) {
+    const std::string prefix = installed_prefix();
+    ASSERT_FALSE(prefix.empty());
+    e2e::game g;
+    g.binary = prefix + "/" TUNDEL_INSTALL_BINDIR "/tundel";
+    g.args = {"--level", "maps.dat#5"};
+    g.log_file = e2e::state_folder(g) + "/log.txt";
+    ASSERT_TRUE(fs::create_directories(e2e::config_folder(g)));
+    std::ofstream(e2e::config_folder(g) + "/tundel.cfg") << "[Comforts]\nlevel_card = 0\n";
+    ASSERT_TRUE(e2e::start(g));
+    const std::string data = prefix + "/" TUNDEL_INSTALL_DATADIR "/games/tundel";
+    ASSERT_TRUE(e2e::wait_log(g, "\nPlaying the level file \"" + data + "/maps.dat#5\".\n"))
+        << e2e::read_log(g) << g.stderr_text();
+    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n")) << e2e::read_log(g);
+    e2e::screenshot(g, "level-5");
+    // Stopped from outside, it shuts down as on the way out.
+    kill(g.pid, SIGTERM);
+    ASSERT_TRUE(e2e::wait_exit(g));
+    EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
+    EXPECT_EQ(g.stderr_text(), "");
 }
 
 TEST(CommandLineE2E, WindowedHoldsForThisRunAndTheFileKeepsItsOwnMode) {

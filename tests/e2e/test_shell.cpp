@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -37,18 +38,13 @@ TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nInitialization complete.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
 
     const std::vector<std::string> expected = {
         "Tundel 0.81 Log",
         "<asctime>",
         "",
         "Initializing game.",
-        "",
-        "Data folder: " + g.dir,   // maps.dat is here: everything stays here
-        "Settings folder: " + g.dir,
-        "Log, scores and progress folder: " + g.dir,
-        "Screenshots folder: " + g.dir + "/screens",
         "",
         "Initializing Allegro.",
         "<allegro id>",
@@ -80,14 +76,18 @@ TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
         "Initializing video.",
         "Setting graphics mode to 640 x 480 x 256 windowed.",
         "Initializing controls.",
+        "Installing timer interrupt.",
+        "",
+        "Initialization complete.",
+        // The game's extras come after the block; no folder is named, as
+        // every one is the working folder.
         "Installing gamepad.",
         "No gamepad found.  Playing with the keyboard.",
-        "Installing timer interrupt.",
         "No progress file.  No level reached yet.",
         "Installing sound.",
         "Sound is off: no sound device.",
         "",
-        "Initialization complete.",
+        "Running title menu.",
     };
     std::vector<std::string> got = e2e::lines(e2e::read_log(g));
     ASSERT_GE(got.size(), expected.size()) << e2e::read_log(g);
@@ -118,28 +118,29 @@ TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
 }
 
 TEST(Shell, AMissingDataFileStopsStartUpWithAMessageBoxAndExitCodeOne) {
+    // A plain folder, the built program: the game works in the folder.
     struct {
         const char *file;
         const char *error_lines;
         bool mode_set;   // the graphics mode was set before the failure
+        const char *cause;
     } cases[] = {
         {"sprites7.dat",
          "\nERROR:  Could not load graphics data, \"sprites7.dat\".\n"
          "\nERROR:  Could not initialize video.\n",
-         false},
+         false, "Could not load graphics data, \"sprites7.dat\"."},
         {"maps.dat",
          "Installing timer interrupt.\n"
          "\nERROR:  Unable to load map data.  Attempted to load file \"maps.dat\".\n",
-         true},
+         true, "Unable to load map data.  Attempted to load file \"maps.dat\"."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         e2e::game g;
-        // Without maps.dat in the folder the game looks for its data through
-        // TUNDEL_DATA and logs in the player's folder.
-        e2e::use_player_folders(g);
-        // A stand-in sprite file is enough to get past the video mode.
-        if (std::string(c.file) == "maps.dat") e2e::write_stand_in_datafile(g, "sprites7.dat");
+        // Only the other file: sprites7.dat alone gets past the video mode.
+        if (std::string(c.file) == "maps.dat") {
+            ASSERT_TRUE(e2e::copy_game_data(g, /*maps=*/false));
+        }
         ASSERT_TRUE(e2e::start(g));
         ASSERT_TRUE(e2e::wait_exit(g));
 
@@ -150,9 +151,64 @@ TEST(Shell, AMissingDataFileStopsStartUpWithAMessageBoxAndExitCodeOne) {
                                        SHUTDOWN_LINES))
             << log;
         EXPECT_EQ(log.find("Setting graphics mode") != std::string::npos, c.mode_set) << log;
+        EXPECT_EQ(log.find("folder"), std::string::npos) << log;
         ASSERT_EQ(g.message_boxes.size(), 1u);
         EXPECT_TRUE(starts_with(g.message_boxes[0], START_FAILED_BOX)) << g.message_boxes[0];
+        // One line on standard error names the cause and the log.
+        EXPECT_EQ(g.stderr_text(), std::string("Tundel 0.81:  ") + c.cause + "  See the log, \"" +
+                                       g.dir + "/log.txt\".\n");
     }
+}
+
+TEST(Shell, EveryStartUpFailureTellsItsCauseAndTheLogOnStandardError) {
+    struct {
+        const char *what;
+        std::vector<std::string> args;
+        bool data_folder_missing;
+        std::string err;   // after "Tundel 0.81:  ", before the log's path
+    } cases[] = {
+        {"TUNDEL_DATA names no folder", {}, true,
+         "The data folder \"/nonexistent/tundel-data\" does not exist (TUNDEL_DATA names it).  "
+         "See the log, \""},
+        {"a level file that is not there", {"--level", "nosuch.txt"}, false,
+         "The level file \"nosuch.txt\" could not be played:  "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::game g;
+        g.args = c.args;
+        std::string log_path = g.dir + "/log.txt";
+        if (c.data_folder_missing) {
+            g.env.push_back("TUNDEL_DATA=/nonexistent/tundel-data");
+            g.log_file = log_path = e2e::state_folder(g) + "/log.txt";
+        } else {
+            ASSERT_TRUE(e2e::copy_game_data(g));
+        }
+        ASSERT_TRUE(e2e::start(g));
+        ASSERT_TRUE(e2e::wait_exit(g));
+        EXPECT_EQ(g.exit_code, 1);
+        const std::string err = g.stderr_text();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(starts_with(err, "Tundel 0.81:  " + c.err)) << err;
+        EXPECT_TRUE(ends_with(err, "See the log, \"" + log_path + "\".\n")) << err;
+        EXPECT_NE(e2e::read_path(log_path).find("\nClosing log.\n"), std::string::npos);
+        ASSERT_EQ(g.message_boxes.size(), 1u);
+    }
+}
+
+TEST(Shell, UnknownArgumentsAreIgnoredWithOneWarning) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    g.args = {"--bogus", "extra"};
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    const std::string warning = "Ignoring unknown command-line arguments: '--bogus' 'extra'.\n";
+    const std::string log = e2e::read_log(g);
+    EXPECT_NE(log.find("\nInitialization complete.\n" + warning), std::string::npos) << log;
+    e2e::leave_with_escape(g);
+    EXPECT_EQ(g.exit_code, 0);
+    EXPECT_EQ(g.stderr_text(), "tundel: " + warning);
+    EXPECT_TRUE(g.message_boxes.empty());
 }
 
 TEST(Shell, WithoutADisplayTheGameSaysSoAndExitsWithOne) {
@@ -163,9 +219,14 @@ TEST(Shell, WithoutADisplayTheGameSaysSoAndExitsWithOne) {
     ASSERT_TRUE(e2e::wait_exit(g));
 
     EXPECT_EQ(g.exit_code, 1);
-    EXPECT_NE(g.stderr_text().find("Tundel 0.81:  Allegro could not be initialized"),
-              std::string::npos)
-        << g.stderr_text();
+    const std::string err = g.stderr_text();
+    EXPECT_TRUE(starts_with(err, "Tundel 0.81:  Unable to initialize Allegro:  ")) << err;
+    EXPECT_TRUE(ends_with(err, "Is a display available?  See the log, \"" + g.dir +
+                                   "/log.txt\".\n"))
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // The box's text reaches the terminal instead, as a whole line.
+    EXPECT_EQ(g.stdout_text(), std::string(START_FAILED_BOX) + "\n");
     std::string log = e2e::read_log(g);
     EXPECT_NE(log.find("Initializing Allegro.\n\nERROR:  Unable to initialize Allegro:  "),
               std::string::npos)

@@ -190,7 +190,8 @@ TEST(Anim, HeadingPicksTheAnimation) {
 }
 
 // A first object named with a leading d serves every heading, at either
-// level; the other level still chooses by heading.
+// level; the other level still chooses by heading. The marker is the
+// lower-case d only: "Down" is just a name.
 TEST(Anim, LeadingDServesEveryHeading) {
     auto leaf = [](const std::string &name, int colour) {
         return nested_item(name, {bitmap_item("0", 16, 16, colour)}, {{"NFRA", "1"}});
@@ -202,23 +203,29 @@ TEST(Anim, LeadingDServesEveryHeading) {
                               nested_item("!", {leaf("+", 1), leaf("-", 1)})}),
             nested_item("2", {nested_item("=", {leaf("+", 1), leaf("-", 1)}),
                               nested_item("!", {leaf("dd", 10), leaf("+", 1), leaf("-", 1)})}),
+        }), nested_item("1", {
+            nested_item("0", {nested_item("Down", {leaf("+", 1), leaf("-", 1)}),
+                              nested_item("=", {leaf("+", 11), leaf("-", 12)}),
+                              nested_item("!", {leaf("Dd", 1), leaf("+", 13), leaf("-", 14)})}),
         })})}}));
 
     struct row {
-        uint32_t status;
+        uint32_t kind, status;
         int8_t dx, dy;
         int colour;
     } rows[] = {
-        {0, -1, 0, 7}, {0, 1, 0, 7}, {0, 0, 1, 7}, {0, 0, -1, 7},
-        {1, -1, 0, 9}, {1, 0, 1, 8},   // "down" begins with d: taken for any dx
-        {2, 1, 0, 10}, {2, -1, 0, 10},
+        {0, 0, -1, 0, 7}, {0, 0, 1, 0, 7}, {0, 0, 0, 1, 7}, {0, 0, 0, -1, 7},
+        {0, 1, -1, 0, 9}, {0, 1, 0, 1, 8},   // "down" begins with d: taken for any dx
+        {0, 2, 1, 0, 10}, {0, 2, -1, 0, 10},
+        {1, 0, 0, 1, 11}, {1, 0, 0, -1, 12}, {1, 0, 1, 0, 14}, {1, 0, -1, 0, 14},
     };
     for (const row &r : rows) {
-        SCOPED_TRACE(testing::Message() << "status " << r.status << " heading " << int(r.dx) << "," << int(r.dy));
+        SCOPED_TRACE(testing::Message() << "kind " << r.kind << " status " << r.status
+                                        << " heading " << int(r.dx) << "," << int(r.dy));
         entity e{};
         e.dx = r.dx;
         e.dy = r.dy;
-        feature f{&e, FEATURE_PILLAR, r.status, nullptr};
+        feature f{&e, r.kind, r.status, nullptr};
         animate_feature(&f, nullptr);
         ASSERT_NE(e.sprite, nullptr);
         EXPECT_EQ(getpixel(e.sprite, 0, 0), r.colour);

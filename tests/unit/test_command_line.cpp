@@ -1,4 +1,4 @@
-// The command line: known options, their values, and what is refused.
+// The command line: known options, their values, and what is ignored.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,49 +8,55 @@
 
 namespace {
 
-struct parsed {
-    uint8_t code;
-    command_line cl;
-    std::string bad;
-};
-
-parsed parse(std::vector<const char *> args) {
+command_line parse(std::vector<const char *> args) {
     args.insert(args.begin(), "tundel");
-    parsed p{};
-    const char *bad = nullptr;
-    p.code = parse_command_line(static_cast<int>(args.size()), const_cast<char **>(args.data()),
-                                &p.cl, &bad);
-    if (bad != nullptr) p.bad = bad;
-    return p;
+    command_line cl;
+    parse_command_line(static_cast<int>(args.size()), const_cast<char **>(args.data()), &cl);
+    return cl;
 }
 
 TEST(CommandLine, KnownOptions) {
-    parsed none = parse({});
-    EXPECT_EQ(none.code, 0);
-    EXPECT_FALSE(none.cl.help || none.cl.version);
-    EXPECT_EQ(none.cl.fullscreen, CMD_SCREEN_AS_SET);
-    EXPECT_EQ(none.cl.level_file, nullptr);
+    command_line none = parse({});
+    EXPECT_FALSE(none.help || none.version);
+    EXPECT_EQ(none.fullscreen, CMD_SCREEN_AS_SET);
+    EXPECT_EQ(none.level_file, nullptr);
+    EXPECT_TRUE(none.ignored.empty());
+    EXPECT_EQ(ignored_arguments_text(none), "");
 
-    parsed all = parse({"--windowed", "--level", "my.txt", "--version", "--help", "--fullscreen"});
-    EXPECT_EQ(all.code, 0);
-    EXPECT_TRUE(all.cl.help && all.cl.version);
-    EXPECT_EQ(all.cl.fullscreen, CMD_SCREEN_FULLSCREEN);   // the last one counts
-    EXPECT_STREQ(all.cl.level_file, "my.txt");
+    command_line all = parse({"--windowed", "--level", "my.txt", "--version", "-h", "--fullscreen"});
+    EXPECT_TRUE(all.help && all.version);
+    EXPECT_EQ(all.fullscreen, CMD_SCREEN_FULLSCREEN);   // the last one counts
+    EXPECT_STREQ(all.level_file, "my.txt");
+    EXPECT_TRUE(all.ignored.empty());
+    EXPECT_TRUE(parse({"--help"}).help);
 }
 
-TEST(CommandLine, RefusesWhatItDoesNotKnow) {
-    const struct { std::vector<const char *> args; const char *bad; } cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"--windowed", "level.txt"}, "level.txt"},
-        {{"--level"}, "--level"},
-        {{"--level", ""}, "--level"},
-        {{"--version=2"}, "--version=2"},
+TEST(CommandLine, UnknownArgumentsAreIgnoredAndNamedInOneLine) {
+    const struct {
+        std::vector<const char *> args;
+        const char *warning;
+    } cases[] = {
+        {{"--bogus"}, "Ignoring an unknown command-line argument: '--bogus'.\n"},
+        {{"--windowed", "level.txt", "-x"},
+         "Ignoring unknown command-line arguments: 'level.txt' '-x'.\n"},
+        {{"--level"}, "Ignoring an unknown command-line argument: '--level'.\n"},
+        {{"--level", ""}, "Ignoring unknown command-line arguments: '--level' ''.\n"},
+        {{"--version=2"}, "Ignoring an unknown command-line argument: '--version=2'.\n"},
     };
     for (const auto &c : cases) {
-        parsed p = parse(c.args);
-        EXPECT_EQ(p.code, 2) << c.bad;
-        EXPECT_EQ(p.bad, c.bad);
+        command_line cl = parse(c.args);
+        EXPECT_EQ(ignored_arguments_text(cl), c.warning);
+        EXPECT_FALSE(cl.help || cl.version);
+        EXPECT_EQ(cl.level_file, nullptr);
     }
+    // What it knows still counts beside what it ignores.
+    EXPECT_EQ(parse({"--windowed", "level.txt", "-x"}).fullscreen, CMD_SCREEN_WINDOWED);
+}
+
+TEST(CommandLine, TheUsageNamesEveryOption) {
+    const std::string usage = command_line_usage();
+    for (const char *option : {"--windowed", "--fullscreen", "--level FILE", "-h, --help", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
 }  // namespace

@@ -149,11 +149,7 @@ TEST(Config, SavingWritesSeventeenKeysAndKeepsHandWrittenCheats) {
         "Keyboard.up=84",          "Keyboard.down=85",        "Keyboard.left=82",
         "Keyboard.right=83",       "Keyboard.breath=107",     "Keyboard.pillar=105",
         "Keyboard.spin=44",
-        // The sound settings, in a section of their own.
-        "Sound.sound=1",           "Sound.effects=8",         "Sound.music=6",
-        // The comforts' own sections, beside the game's.
-        "Comforts.level_card=1",   "Gamepad.breath=1",        "Gamepad.pillar=2",
-        "Gamepad.spin=3",          "Gamepad.pause=8",
+        // Nothing else: every added setting is at its default.
     };
     std::sort(written.begin(), written.end());
     std::sort(expected.begin(), expected.end());
@@ -165,7 +161,7 @@ TEST(Config, TheFirstSaveCreatesTheFile) {
     captured_log log;
     load_config("tundel.cfg", &manager);
     ASSERT_EQ(apply_configs("tundel.cfg", &manager), 0);
-    EXPECT_EQ(entries("tundel.cfg").size(), 17u + 3u + 5u);   // and the sound and comforts' sections
+    EXPECT_EQ(entries("tundel.cfg").size(), 17u);
 }
 
 TEST(Config, TheSoundSectionReadsSafelyAndIsWrittenAfterTheOthers) {
@@ -188,7 +184,8 @@ TEST(Config, TheSoundSectionReadsSafelyAndIsWrittenAfterTheOthers) {
     }
 
     // Saving over an old file keeps its keys in their order and adds the
-    // sound section after them.
+    // sound section after them, with the one setting that is not at its
+    // default; the comforts' sections stay out, all at their defaults.
     scratch_dir dir;
     captured_log log;
     write_text("tundel.cfg", "[Video]\nvsync = 0\n\n[Cheats]\nignore_time = 1\n");
@@ -196,11 +193,43 @@ TEST(Config, TheSoundSectionReadsSafelyAndIsWrittenAfterTheOthers) {
     manager.sfx_volume = 2;
     ASSERT_EQ(apply_configs("tundel.cfg", &manager), 0);
     std::vector<std::string> written = entries("tundel.cfg");
-    ASSERT_EQ(written.size(), 17u + 1u + 3u + 5u);   // the comforts' sections come last
+    ASSERT_EQ(written.size(), 17u + 1u + 1u);
     EXPECT_EQ(written[0], "Video.vsync=0");
     EXPECT_EQ(written[6], "Cheats.ignore_time=1");
-    EXPECT_EQ(std::vector<std::string>(written.end() - 8, written.end() - 5),
-              (std::vector<std::string>{"Sound.sound=1", "Sound.effects=2", "Sound.music=6"}));
+    EXPECT_EQ(written.back(), "Sound.effects=2");
+}
+
+// An added section's setting is written when it differs from its default or
+// when the file already names it (even at the default, even in another
+// case); otherwise it stays out of the file.
+TEST(Config, AddedSettingsAreWrittenOnlyWhenChangedOrAlreadyThere) {
+    const struct {
+        const char *file;
+        bool change_volume;   // effects 8 -> 3
+        std::vector<std::string> added;   // the added sections' entries after the save
+    } cases[] = {
+        {"", false, {}},
+        {"", true, {"Sound.effects=3"}},
+        {"[sound]\nEFFECTS = 8\n", false, {"sound.effects=8"}},
+        {"[Sound]\nmusic = 6\n", true, {"Sound.music=6", "Sound.effects=3"}},
+        {"[Comforts]\nlevel_card = 1\n", false, {"Comforts.level_card=1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        scratch_dir dir;
+        captured_log log;
+        write_text("tundel.cfg", c.file);
+        load_config("tundel.cfg", &manager);
+        if (c.change_volume) manager.sfx_volume = 3;
+        ASSERT_EQ(write_configs(&manager), 0);
+        std::vector<std::string> added;
+        for (const std::string &e : entries("tundel.cfg")) {
+            const std::string section = e.substr(0, e.find('.'));
+            if (section != "Video" && section != "Gameplay" && section != "Keyboard")
+                added.push_back(e);
+        }
+        EXPECT_EQ(added, c.added);
+    }
 }
 
 TEST(Config, SavingAModeThatCannotBeSetWritesThePreviousModeAndReportsIt) {
@@ -226,44 +255,135 @@ TEST(Config, SavingAModeThatCannotBeSetWritesThePreviousModeAndReportsIt) {
     EXPECT_NE(log.text().find("Writing configurations to file.\n"), std::string::npos);
 }
 
-// ---- strict reading ---------------------------------------------------------
+// ---- reading as the library reads ------------------------------------------
 
-TEST(Config, ValuesAreWholeDecimalNumbersOrTheDefaultWithALineNamingTheKey) {
+// Values are read as the library's get_config_int reads them: the leading
+// number in C's notation, kept to 32 bits, then cut to the field.
+TEST(Config, ValuesAreReadAsTheLibraryReadsThem) {
     const struct {
         const char *value;
-        int read;         // the screen width read
-        bool complaint;   // a log line names the key
+        int read;   // the screen width read
     } cases[] = {
-        {"0480", 480, false},   // not octal
-        {"  800  ", 800, false},
-        {"+1024", 1024, false},
-        {"-1", 65535, false},   // cut to the field like any other value
-        {"0x280", 640, true},
-        {"6e2", 640, true},
-        {"12abc", 640, true},
-        {"", 640, true},
-        {"99999999999", 640, true},
-        {"1 024", 640, true},
+        {"800", 800},
+        {"  800  ", 800},
+        {"+1024", 1024},
+        {"-1", 65535},       // cut to the field like any other value
+        {"0x280", 640},      // hexadecimal
+        {"0X1F4", 500},
+        {"01000", 512},      // a leading 0 is octal
+        {"08", 0},           // ...and stops at the 8
+        {"7px", 7},          // the leading number
+        {"6e2", 6},
+        {"1 024", 1},
+        {"4 # note", 4},
+        {"abc", 0},          // no number at all is 0
+        {"", 640},           // an empty value is the default
+        {"= 720", 720},      // more "=" signs are skipped
+        {"99999999999", static_cast<uint16_t>(1215752191)},   // the low 32 bits
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("screen_width = ") + c.value);
         scratch_dir dir;
-        write_text("tundel.cfg", std::string("[Video]\nscreen_width = ") + c.value + "\n");
+        const std::string text = std::string("[Video]\nscreen_width = ") + c.value + "\n";
+        write_text("tundel.cfg", text);
         captured_log log;
         load_config("tundel.cfg", &manager);
         EXPECT_EQ(manager.screen_width, c.read);
-        bool named = log.text().find("\"screen_width\" of section [Video] is not a whole decimal "
-                                     "number; using 640.") != std::string::npos;
-        EXPECT_EQ(named, c.complaint) << log.text();
+        EXPECT_EQ(log.text().find("ERROR"), std::string::npos) << log.text();
+        // The library itself, given the same text, agrees.
+        set_config_data(text.data(), static_cast<int>(text.size()));
+        EXPECT_EQ(static_cast<uint16_t>(get_config_int("Video", "screen_width", 640)), c.read);
     }
 }
 
-TEST(Config, AFileThatIsNotPlainTextIsSetAsideAndTheDefaultsAreUsed) {
+// Names of sections and keys in any case, the first of several entries,
+// sections that come back, UTF-8 text anywhere: every setting is found where
+// the library finds it.
+TEST(Config, SectionsAndKeysAreFoundAsTheLibraryFindsThem) {
+    const std::string text =
+        "# r\xC3\xA9glages du jeu \xE2\x80\x94 \xE6\xB8\xB8\xE6\x88\x8F\n"
+        "[VIDEO]\n"
+        "VSync = 0\n"
+        "Screen_Width\t=\t1024\r\n"
+        "screen_width = 800\n"
+        "  screen_height=600   \n"
+        "[Video\n"                    // no closing bracket: not a header
+        "fullscreen = 1\n"
+        "[gameplay] the rules\n"
+        "balk = 0\n"
+        "[Caf\xC3\xA9]\n"
+        "balk_x = 3\n"
+        "[Gameplay]\n"
+        "balk_x = 9\n"
+        "balk_y\xE2\x80\x83=\xE2\x80\x83" "2\n"   // blanks of other widths
+        "[Keyboard]\r"                // a lone carriage return ends a line
+        "up = 1\r"
+        "k#1 = 5\n";
+    scratch_dir dir;
+    write_text("tundel.cfg", text);
+    captured_log log;
+    load_config("tundel.cfg", &manager);
+    EXPECT_TRUE(exists("tundel.cfg"));   // nothing set aside
+    set_config_data(text.data(), static_cast<int>(text.size()));
+    const struct {
+        const char *section, *key;
+        int value;
+    } settings[] = {
+        {"Video", "vsync", manager.vsync},
+        {"Video", "screen_width", manager.screen_width},
+        {"Video", "screen_height", manager.screen_height},
+        {"Video", "fullscreen", manager.fullscreen},
+        {"Gameplay", "balk", manager.balk},
+        {"Gameplay", "balk_x", manager.balk_x},
+        {"Gameplay", "balk_y", manager.balk_y},
+        {"Keyboard", "up", manager.keymap.up},
+        {"Keyboard", "k", config_read_int("Keyboard", "k", -1)},
+    };
+    const int expected[] = {0, 1024, 600, 1, 0, 9, 2, 1, 0};
+    for (size_t i = 0; i < std::size(settings); i++) {
+        SCOPED_TRACE(std::string(settings[i].section) + "." + settings[i].key);
+        EXPECT_EQ(settings[i].value, expected[i]);
+        EXPECT_EQ(get_config_int(settings[i].section, settings[i].key, -1), expected[i]);
+    }
+
+    // A save changes those same lines and keeps every other byte.
+    manager.screen_width = 640;
+    manager.balk_x = 4;
+    ASSERT_EQ(write_configs(&manager), 0);
+    std::string saved = read_text("tundel.cfg");
+    EXPECT_EQ(saved.substr(0, saved.find("[Keyboard]")),
+              "# r\xC3\xA9glages du jeu \xE2\x80\x94 \xE6\xB8\xB8\xE6\x88\x8F\n"
+              "[VIDEO]\n"
+              "vsync = 0\n"
+              "screen_width = 640\r\n"
+              "screen_width = 800\n"
+              "screen_height = 600\n"
+              "[Video\n"
+              "fullscreen = 1\n"
+              "draw_always = 0\n"
+              "show_fps = 0\n"
+              "[gameplay] the rules\n"
+              "balk = 0\n"
+              "fps = 40\n"
+              "[Caf\xC3\xA9]\n"
+              "balk_x = 3\n"
+              "[Gameplay]\n"
+              "balk_x = 4\n"
+              "balk_y = 2\n");
+}
+
+// Only what the library's reader could not take safely sets the file aside.
+TEST(Config, AFileThatIsNotTextIsSetAsideAndTheDefaultsAreUsed) {
     const std::string cases[] = {
         // Invalid UTF-8, even in a comment, once sent the library's reader
         // into an endless loop.
         "# \xFD\xBD\xBD\xBD\xBD\xBD\n[Video]\nscreen_width = 800\n",
+        "# \xC0\xAF overlong\n[Video]\nscreen_width = 800\n",
+        "# \xED\xA0\x80 surrogate\n[Video]\nscreen_width = 800\n",
+        "[Video]\nscreen_width = 800 \xE2\x82\n",   // cut short
         std::string("[Video]\nscreen_width = 800\0\n", 28),
+        "[Video]\x1b[0m\nscreen_width = 800\n",
+        "[Video]\nscreen_width = 800\x7f\n",
         "[Video]\nscreen_width = 800\n" + std::string(CONFIG_MAX_BYTES, '#'),
     };
     for (const std::string &text : cases) {
@@ -280,13 +400,13 @@ TEST(Config, AFileThatIsNotPlainTextIsSetAsideAndTheDefaultsAreUsed) {
 
         // The next save writes a fresh file beside the one set aside.
         ASSERT_EQ(write_configs(&manager), 0);
-        EXPECT_EQ(entries("tundel.cfg").size(), 17u + 3u + 5u);   // 17 settings, 3 of sound, 5 comforts
+        EXPECT_EQ(entries("tundel.cfg").size(), 17u);
         EXPECT_EQ(read_text("tundel.cfg.bad"), text);
     }
 }
 
 // A save rewrites only the lines of the settings it sets: odd lines the
-// library's own writer used to change (text after "]", spaces inside the
+// library's own writer would change (text after "]", spaces inside the
 // brackets, a lone CR, comments, other programs' sections) stay byte for
 // byte, so what is read at the next start is what was read at this one.
 TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
@@ -320,7 +440,9 @@ TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
 
     ASSERT_EQ(write_configs(&manager), 0);
 
-    // Missing keys join their section's block; balk_x changes in place.
+    // Missing keys join their section's block (for the library "[ Gameplay ]"
+    // is no header, so [Video] runs on to "[Gameplay]"); balk_x changes in
+    // place; the added sections, all at their defaults, stay out.
     const std::string expected =
         "# my settings\n"
         "[Video] main screen\n"
@@ -328,12 +450,12 @@ TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
         "screen_width = 1024\n"
         "screen_height = 768\n"
         "odd\rline = 5\n"
-        "draw_always = 0\n"
-        "show_fps = 0\n"
-        "fullscreen = 0\n"
         "\n"
         "[ Gameplay ]\n"
         "balk = 7\n"
+        "draw_always = 0\n"
+        "show_fps = 0\n"
+        "fullscreen = 0\n"
         "[Gameplay]\r\n"
         "balk = 0\r\n"
         "balk_x = 4\r\n"
@@ -351,22 +473,7 @@ TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
         "right = 83\n"
         "breath = 107\n"
         "pillar = 105\n"
-        "spin = 26\n"
-        "\n"
-        "[Sound]\n"
-        "sound = 1\n"
-        "effects = 8\n"
-        "music = 6\n"
-        // The comforts' own sections come after the game's.
-        "\n"
-        "[Comforts]\n"
-        "level_card = 1\n"
-        "\n"
-        "[Gamepad]\n"
-        "breath = 1\n"
-        "pillar = 2\n"
-        "spin = 3\n"
-        "pause = 8\n";
+        "spin = 26\n";
     EXPECT_EQ(read_text("tundel.cfg"), expected);
 
     // A second save with nothing changed leaves the file as it is, and a

@@ -1,6 +1,7 @@
-// Where the game's files go: everything in a working folder that holds
-// maps.dat; otherwise the data through TUNDEL_DATA and the player's XDG
-// folders, made as needed, with the folders that cannot be made reported.
+// Where the game's files go: everything in the working folder, unless the
+// program is installed beside its data or TUNDEL_DATA names the data; then
+// the player's XDG folders, made as needed, with the folders that cannot be
+// made reported.
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -44,25 +45,53 @@ bool is_dir(const std::string &path) {
 
 }  // namespace
 
-TEST(GamePaths, AWorkingFolderWithTheLevelsKeepsEverythingThere) {
-    scratch_dir dir;
-    environment env;
-    setenv("HOME", (dir.path + "/home").c_str(), 1);
-    write_text("maps.dat", "x");
-    std::vector<std::string> problems;
-    set_game_folders(&problems);
+TEST(GamePaths, AProgramThatIsNotInstalledKeepsEverythingInTheWorkingFolder) {
+    // The test program sits in the build, like the game run from there:
+    // with or without maps.dat in the folder, every file is the bare name.
+    for (bool with_maps : {false, true}) {
+        SCOPED_TRACE(with_maps);
+        scratch_dir dir;
+        environment env;
+        setenv("HOME", (dir.path + "/home").c_str(), 1);
+        if (with_maps) write_text("maps.dat", "x");
+        std::vector<std::string> problems;
+        set_game_folders(&problems);
 
-    EXPECT_TRUE(problems.empty());
-    const game_folders &f = current_game_folders();
-    EXPECT_TRUE(f.working_folder);
-    EXPECT_EQ(f.data, dir.path);   // named in the log
-    for (game_file_kind kind : {GAME_FILE_DATA, GAME_FILE_CONFIG, GAME_FILE_STATE})
-        EXPECT_EQ(game_path(kind, "x.dat"), "x.dat");
-    EXPECT_EQ(game_path(GAME_FILE_SCREENSHOT, "screens/tundel_0.bmp"), "screens/tundel_0.bmp");
-    // The screens folder is not made here, and nothing under HOME.
-    EXPECT_EQ(make_folder_for("screens/tundel_0.bmp"), 0);
-    EXPECT_FALSE(is_dir("screens"));
-    EXPECT_FALSE(is_dir(dir.path + "/home"));
+        EXPECT_TRUE(problems.empty());
+        EXPECT_TRUE(current_game_folders().working_folder);
+        for (game_file_kind kind : {GAME_FILE_DATA, GAME_FILE_CONFIG, GAME_FILE_STATE})
+            EXPECT_EQ(game_path(kind, "x.dat"), "x.dat");
+        EXPECT_EQ(game_path(GAME_FILE_SCREENSHOT, "screens/tundel_0.bmp"), "screens/tundel_0.bmp");
+        EXPECT_EQ(datafile_object_path("maps.dat#5"), "maps.dat#5");
+        // No folder is named in the log, none is made here or under HOME.
+        captured_log log;
+        log_game_folders();
+        EXPECT_EQ(log.text(), "");
+        EXPECT_EQ(make_folder_for("screens/tundel_0.bmp"), 0);
+        EXPECT_FALSE(is_dir("screens"));
+        EXPECT_FALSE(is_dir(dir.path + "/home"));
+    }
+}
+
+TEST(GamePaths, AnInstalledProgramIsKnownByTheDataFolderBesideIt) {
+    scratch_dir dir;
+    const std::string p = dir.path + "/prefix";
+    ASSERT_EQ(system(("mkdir -p " + p + "/bin " + p + "/games " + p + "/share/tundel " + dir.path +
+                      "/build/run").c_str()),
+              0);
+    // Without share/games/tundel beside it, no program counts as installed.
+    EXPECT_EQ(installed_data_beside(p + "/bin/tundel"), "");
+    ASSERT_EQ(system(("mkdir -p " + p + "/share/games/tundel").c_str()), 0);
+    const struct {
+        std::string program, data;
+    } cases[] = {
+        {p + "/bin/tundel", p + "/share/games/tundel"},
+        {p + "/games/tundel", p + "/share/games/tundel"},   // Debian's games folder
+        {dir.path + "/build/run/tundel", ""},
+        {"tundel", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(installed_data_beside(c.program), c.data) << c.program;
 }
 
 TEST(GamePaths, ElsewhereTheDataAndThePlayersFoldersAreUsed) {
@@ -73,8 +102,8 @@ TEST(GamePaths, ElsewhereTheDataAndThePlayersFoldersAreUsed) {
         std::vector<std::pair<const char *, std::string>> set;
         std::string data, config, state, shots;
     } cases[] = {
-        {"defaults under HOME", {{"HOME", h}},
-         TUNDEL_INSTALLED_DATA, h + "/.config/tundel", h + "/.local/state/tundel",
+        {"defaults under HOME", {{"HOME", h}, {"TUNDEL_DATA", "/opt/tundel-data"}},
+         "/opt/tundel-data", h + "/.config/tundel", h + "/.local/state/tundel",
          h + "/.local/share/tundel"},
         {"XDG folders and TUNDEL_DATA",
          {{"HOME", h}, {"XDG_CONFIG_HOME", dir.path + "/xc"}, {"XDG_STATE_HOME", dir.path + "/xs"},
@@ -82,8 +111,9 @@ TEST(GamePaths, ElsewhereTheDataAndThePlayersFoldersAreUsed) {
          "/opt/tundel-data", dir.path + "/xc/tundel", dir.path + "/xs/tundel",
          dir.path + "/xd/tundel"},
         {"relative XDG folders are ignored",
-         {{"HOME", h}, {"XDG_CONFIG_HOME", "c"}, {"XDG_STATE_HOME", "s"}, {"XDG_DATA_HOME", "d"}},
-         TUNDEL_INSTALLED_DATA, h + "/.config/tundel", h + "/.local/state/tundel",
+         {{"HOME", h}, {"XDG_CONFIG_HOME", "c"}, {"XDG_STATE_HOME", "s"}, {"XDG_DATA_HOME", "d"},
+          {"TUNDEL_DATA", "/opt/tundel-data"}},
+         "/opt/tundel-data", h + "/.config/tundel", h + "/.local/state/tundel",
          h + "/.local/share/tundel"},
     };
     for (const auto &c : cases) {
@@ -105,12 +135,41 @@ TEST(GamePaths, ElsewhereTheDataAndThePlayersFoldersAreUsed) {
         EXPECT_TRUE(is_dir(c.state));
         EXPECT_FALSE(is_dir(c.shots));
         EXPECT_FALSE(is_dir("c") || is_dir("s") || is_dir("d"));
+        // Every folder is named in the log, as none is the working folder.
+        captured_log log;
+        log_game_folders();
+        EXPECT_EQ(log.text(), "Data folder: " + c.data + "\nSettings folder: " + c.config +
+                                  "\nLog, scores and progress folder: " + c.state +
+                                  "\nScreenshots folder: " + c.shots + "/screens\n");
     }
+}
+
+TEST(GamePaths, ALevelOfTheGamesDatafileIsFoundFromAnyFolder) {
+    scratch_dir dir;
+    environment env;
+    setenv("HOME", (dir.path + "/home").c_str(), 1);
+    setenv("TUNDEL_DATA", "/opt/tundel-data", 1);
+    std::vector<std::string> problems;
+    set_game_folders(&problems);
+    const struct {
+        const char *name, *path;
+    } cases[] = {
+        {"maps.dat#5", "/opt/tundel-data/maps.dat#5"},
+        {"other.dat#0", "/opt/tundel-data/other.dat#0"},
+        {"mylevel.txt", "mylevel.txt"},               // not a datafile object
+        {"/abs/maps.dat#5", "/abs/maps.dat#5"},
+        {"#5", "#5"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(datafile_object_path(c.name), c.path) << c.name;
+    // A datafile of that name in the working folder is the one meant.
+    write_text("maps.dat", "x");
+    EXPECT_EQ(datafile_object_path("maps.dat#5"), "maps.dat#5");
 }
 
 TEST(GamePaths, FoldersThatCannotBeMadeAreReportedOnceAndTheGameGoesOn) {
     scratch_dir dir;
     environment env;
+    setenv("TUNDEL_DATA", "/opt/tundel-data", 1);
     write_text("in-the-way", "a file, not a folder");
     setenv("HOME", (dir.path + "/in-the-way").c_str(), 1);
     std::vector<std::string> problems;
@@ -143,6 +202,7 @@ TEST(GamePaths, ScreenshotsGoToThePlayersDataFolderMadeWhenFirstNeeded) {
     environment env;
     setenv("XDG_DATA_HOME", (dir.path + "/d").c_str(), 1);
     setenv("HOME", (dir.path + "/home").c_str(), 1);
+    setenv("TUNDEL_DATA", "/opt/tundel-data", 1);
     std::vector<std::string> problems;
     set_game_folders(&problems);
     captured_log log;
