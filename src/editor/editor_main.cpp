@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/startup.h"
+#include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/tundel.h"
@@ -54,12 +56,15 @@ int main(int argc, char **argv) {
 
     if (init_tundel()) {
         write_to_log(manager.log, 1, "Could not initialize the editor.\n");
+        std::fputs(startup_failure_line().c_str(), stderr);
         allegro_message("%s %s:  There were errors initializing the level editor.\nSee log for details.",
                         TUNDEL_NAME, TUNDEL_VERSION);
         cleanup();
         return 1;
     }
-    run_editor(path);
+    // "maps.dat#5" names a level of the game's own datafile.
+    const std::string level = path ? datafile_object_path(path) : "";
+    run_editor(path ? level.c_str() : nullptr);
     cleanup();
     return 0;
 }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -346,4 +348,27 @@ TEST(Shell, SavedOptionsAreAppliedAndWrittenWithTheCheatsKept) {
     EXPECT_EQ(g.exit_code, 0);
     EXPECT_TRUE(g.message_boxes.empty());
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
+}
+
+TEST(Shell, ASpriteFileResavedByDatLoadsAndPlays) {
+    // Each object compressed on its own, and an RLE sprite in the slot the
+    // game never reads: the game starts and plays with it.
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    const std::string picture = g.dir + "/2_unused.bmp";
+    ASSERT_EQ(std::system(("cd '" + g.dir + "' && dat sprites7.dat -e 2_unused.bmp -o 2_unused.bmp"
+                           " > dat.out 2>&1 && dat sprites7.dat -k -t RLE -bpp 8 -a 2_unused.bmp"
+                           " -c1 >> dat.out 2>&1 && rm 2_unused.bmp dat.out").c_str()),
+              0)
+        << e2e::read_file(g, "dat.out");
+    e2e::write_file(g, "tundel.cfg", "[Comforts]\nlevel_card = 0\n");
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n")) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n")) << e2e::read_log(g);
+    e2e::send_keys(g, {"Right", "Right", "Down"});
+    e2e::screenshot(g, "playing");
+    EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
+    kill(g.pid, SIGTERM);
+    EXPECT_TRUE(e2e::wait_exit(g));
 }
