@@ -11,7 +11,7 @@
 set(TUNDEL_APPSTREAM_ID "io.github.tundel.tundel" CACHE STRING "AppStream component id")
 set(TUNDEL_SCREENSHOT_URL "https://tundel.github.io/screenshots" CACHE STRING
     "Where the AppStream screenshots are published")
-set(TUNDEL_INSTALLED_DATA ${CMAKE_INSTALL_FULL_DATADIR}/tundel)
+set(TUNDEL_INSTALLED_DATA ${CMAKE_INSTALL_FULL_DATADIR}/games/tundel)
 set(TUNDEL_DIST ${CMAKE_SOURCE_DIR}/dist)
 set(TUNDEL_DIST_BUILD ${CMAKE_BINARY_DIR}/dist)
 file(MAKE_DIRECTORY ${TUNDEL_DIST_BUILD})
