@@ -99,6 +99,7 @@ void start_extras() {
     for (const std::string &problem : folder_problems)
         write_to_log(manager.log, 1, "%s", problem.c_str());
     if (!ignored_arguments.empty()) write_to_log(manager.log, 0, "%s", ignored_arguments.c_str());
+    log_screen_choice(&manager);
     init_gamepad();
     load_progress(game_path(GAME_FILE_STATE, PROGRESS_FILE).c_str(), LAST_LEVEL);
     init_sound();   // without sound the game plays on silently

@@ -19,6 +19,10 @@ void apply_screen_choice(game_manager *m) {
     if (chosen == CMD_SCREEN_AS_SET) return;
     configured_fullscreen = m->fullscreen;
     m->fullscreen = m->cur_fullscreen = chosen == CMD_SCREEN_FULLSCREEN ? 1 : 0;
+}
+
+void log_screen_choice(const game_manager *m) {
+    if (chosen == CMD_SCREEN_AS_SET) return;
     write_to_log(m->log, 0, "Fullscreen %s for this run (command line).\n",
                  m->fullscreen ? "on" : "off");
 }

@@ -15,8 +15,10 @@ enum command_fullscreen : int8_t {
 void choose_screen_for_run(int8_t choice);
 
 // After the settings are read and before the graphics mode is set: the
-// choice, if any, replaces the configured mode and is logged.
+// choice, if any, replaces the configured mode.
 void apply_screen_choice(game_manager *m);
+// Logs the choice, if any (start-up does once its own lines are written).
+void log_screen_choice(const game_manager *m);
 
 // Puts saved settings into force and writes them, as apply_configs does,
 // with its answer (APPLY_DONE, APPLY_NO_MODE, APPLY_NOT_SAVED).

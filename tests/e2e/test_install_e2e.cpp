@@ -227,8 +227,11 @@ TEST(CommandLineE2E, WindowedHoldsForThisRunAndTheFileKeepsItsOwnMode) {
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
     EXPECT_NE(e2e::read_log(g).find("Fullscreen on.\n"), std::string::npos);
-    EXPECT_NE(e2e::read_log(g).find("Fullscreen off for this run (command line).\n"),
-              std::string::npos);
+    // Said after the start-up block, which it would otherwise split.
+    EXPECT_NE(e2e::read_log(g).find("\nInitialization complete.\n"
+                                    "Fullscreen off for this run (command line).\n"),
+              std::string::npos)
+        << e2e::read_log(g);
     EXPECT_NE(e2e::read_log(g).find("Setting graphics mode to 640 x 480 x 256 windowed.\n"),
               std::string::npos);
     // Saving another page writes the file's own mode back, and the screen
