@@ -43,3 +43,17 @@ TEST(Log, OpeningTruncatesAnOldLogAndFailsWhereNoFileCanBeMade) {
     EXPECT_EQ(open_log("taken"), nullptr);
     EXPECT_EQ(open_log("missing_folder/log.txt"), nullptr);
 }
+
+// The first error since the last clear is kept, with or without a log, so
+// that a failed start-up can name its cause.
+TEST(Log, TheFirstErrorIsKeptAsTheCause) {
+    clear_first_error();
+    EXPECT_EQ(first_error(), "");
+    write_to_log(nullptr, 0, "Installing timer.\n");
+    EXPECT_EQ(first_error(), "");
+    write_to_log(nullptr, 1, "Could not load graphics data, \"%s\".\n", "sprites7.dat");
+    write_to_log(nullptr, 1, "Could not initialize video.\n");
+    EXPECT_EQ(first_error(), "Could not load graphics data, \"sprites7.dat\".\n");
+    clear_first_error();
+    EXPECT_EQ(first_error(), "");
+}
