@@ -91,9 +91,10 @@ std::vector<std::string> folder_problems;   // folders that could not be made
 std::string ignored_arguments;              // the command line's warning line
 bool allegro_failed = false;
 
-// The extras around the game as specified, after its start-up block: the
-// folders in use, the command line's warning, the gamepad, the furthest
-// level reached and the sound. None of them can stop the game.
+// What the game has beyond its own start-up, logged after that block so it
+// stays whole: the folders in use, the command line's warnings, the
+// gamepad, the furthest level reached and the sound. None of them can stop
+// the game. (Stray temporary files are best cleared here too.)
 void start_extras() {
     log_game_folders();
     for (const std::string &problem : folder_problems)
