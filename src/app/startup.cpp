@@ -94,7 +94,7 @@ bool allegro_failed = false;
 // What the game has beyond its own start-up, logged after that block so it
 // stays whole: the folders in use, the command line's warnings, the
 // gamepad, the furthest level reached and the sound. None of them can stop
-// the game. (Stray temporary files are best cleared here too.)
+// the game.
 void start_extras() {
     log_game_folders();
     for (const std::string &problem : folder_problems)
