@@ -152,7 +152,7 @@ TEST(Config, SavingWritesSeventeenKeysAndKeepsHandWrittenCheats) {
         // The sound settings, in a section of their own.
         "Sound.sound=1",           "Sound.effects=8",         "Sound.music=6",
         // The comforts' own sections, beside the game's.
-        "Comforts.level_card=1",   "Gamepad.breath=1",        "Gamepad.pillar=2",
+        "Comforts.level_card=0",   "Gamepad.breath=1",        "Gamepad.pillar=2",
         "Gamepad.spin=3",          "Gamepad.pause=8",
     };
     std::sort(written.begin(), written.end());
@@ -360,7 +360,7 @@ TEST(Config, ASaveKeepsEveryLineItDoesNotSet) {
         // The comforts' own sections come after the game's.
         "\n"
         "[Comforts]\n"
-        "level_card = 1\n"
+        "level_card = 0\n"
         "\n"
         "[Gamepad]\n"
         "breath = 1\n"

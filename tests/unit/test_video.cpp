@@ -132,17 +132,18 @@ TEST(Video, WithoutADisplayEveryStepOfTheFallbackChainIsLoggedAndShown) {
     EXPECT_EQ(manager.sprites, nullptr);
 }
 
-// A screen side above 8192 pixels or a screen smaller than 320 by 200
-// (only a hand-edited settings file holds one) is refused like a mode the
+// A screen side above 8192 pixels, or one side of 0 with the other not
+// (only a hand-edited settings file holds one), is refused like a mode the
 // library cannot set, without asking the library: its X11 driver overflows
-// on huge sizes or the X server ends the game, and a window a few pixels
-// high shows nothing. The previous mode is then tried as usual.
+// on huge sizes or the X server ends the game. The previous mode is then
+// tried as usual. Small screens are left to the library (below).
 TEST(Video, ScreenSizesNoScreenHasAreRefusedBeforeTheLibrarySeesThem) {
     const struct {
         uint16_t width, height;
-    } cases[] = {{40000, 480}, {6, 480}, {0, 0}, {320, 199}, {319, 240}};
+    } cases[] = {{40000, 480}, {0, 480}, {640, 0}, {8193, 8193}};
     const std::string refused =
-        "Screens smaller than 320 x 200 or with sides of more than 8192 pixels are not supported\n";
+        "Screens with one side of 0 pixels or with sides of more than 8192 pixels are not "
+        "supported\n";
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         scratch_dir dir;
@@ -169,6 +170,30 @@ TEST(Video, ScreenSizesNoScreenHasAreRefusedBeforeTheLibrarySeesThem) {
                              refused),
                   std::string::npos)
             << shown;
+        uninit_video();
+    }
+}
+
+// Screens smaller than the options' smallest, 320 by 200, go to the library
+// like any other size: whatever it says is the answer (here, without a
+// display, it refuses every mode with its own words).
+TEST(Video, SmallScreenSizesAreLeftToTheLibrary) {
+    const struct {
+        uint16_t width, height;
+    } cases[] = {{319, 240}, {320, 199}, {6, 480}, {1, 1}, {0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        scratch_dir dir;
+        write_plain_datafile("sprites7.dat", 9, 6);
+        captured_log log;
+        manager.fullscreen = 0;
+        manager.screen_width = manager.cur_width = c.width;
+        manager.screen_height = manager.cur_height = c.height;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(init_video(320, 240), 1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_NE(log.text().find("Unable to change graphics mode:  "), std::string::npos);
+        EXPECT_EQ(log.text().find("not supported"), std::string::npos) << log.text();
         uninit_video();
     }
 }
@@ -248,7 +273,7 @@ int retrace_waits = 0;
 void count_retrace_wait() { retrace_waits++; }
 }  // namespace
 
-TEST(Video, OnlyAFrameThatChangedWaitsForTheRetrace) {
+TEST(Video, OnlyAFrameThatChangedWaitsForTheRetraceUnlessDrawnAlways) {
     offscreen_bitmap off;
     clear_offscreen(3);
     fake_screen s(640, 480);
@@ -266,6 +291,10 @@ TEST(Video, OnlyAFrameThatChangedWaitsForTheRetrace) {
         {"the same again", [] {}, 2},
         {"a new screen", [] { forget_shown_frame(); }, 3},
         {"vsync off", [] { manager.vsync = 0; putpixel(offscreen, 0, 0, 9); }, 3},
+        // With draw always on as well, every copy waits, changed or not.
+        {"draw always and vsync", [] { manager.vsync = 1; manager.draw_always = 1; }, 4},
+        {"the same again, drawn always", [] {}, 5},
+        {"draw always without vsync", [] { manager.vsync = 0; }, 5},
     };
     for (const auto &f : frames) {
         SCOPED_TRACE(f.what);
@@ -275,6 +304,7 @@ TEST(Video, OnlyAFrameThatChangedWaitsForTheRetrace) {
         EXPECT_EQ(getpixel(screen, 639, 479), getpixel(offscreen, 319, 239));
         EXPECT_EQ(getpixel(screen, 0, 0), getpixel(offscreen, 0, 0));
     }
+    manager.draw_always = 0;
     free_frame_copies();
 }
 
