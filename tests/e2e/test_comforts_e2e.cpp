@@ -54,6 +54,15 @@ void write_levels(e2e::game &g, const std::string &first, const std::string &res
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
+// The first level with a name and a hint, the others plain.
+void write_named_levels(e2e::game &g) {
+    write_levels(g,
+                 level_source("Across the water",
+                              "Freeze a baddie, kick the cube into the water and walk over.",
+                              true),
+                 level_source("far bag", "", true));
+}
+
 // Starts the game with vsync off and the comforts at their defaults but
 // for `comforts` (lines of the [Comforts] section).
 void start_at_title(e2e::game &g, const std::string &comforts = "") {
@@ -195,11 +204,7 @@ TEST(ComfortsE2E, AfterClearingLevelOneContinueOffersLevelsOneAndTwo) {
 TEST(ComfortsE2E, TheLevelCardShowsNameAndHintAndTheClockWaits) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
-    write_levels(g,
-                 level_source("Across the water",
-                              "Freeze a baddie, kick the cube into the water and walk over.",
-                              true),
-                 level_source("far bag", "", true));
+    write_named_levels(g);
     start_at_title(g, "level_card = 1\n");
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nShowing level card.\n"));
@@ -226,11 +231,7 @@ TEST(ComfortsE2E, TheLevelCardShowsNameAndHintAndTheClockWaits) {
 TEST(ComfortsE2E, WithoutTheCardPlayBeginsAtOnceAndThePauseMenuShowsNameAndHint) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
-    write_levels(g,
-                 level_source("Across the water",
-                              "Freeze a baddie, kick the cube into the water and walk over.",
-                              true),
-                 level_source("far bag", "", true));
+    write_named_levels(g);
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\nPlay selected.\nPlaying map.\n"));

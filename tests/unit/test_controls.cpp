@@ -34,6 +34,12 @@ struct controls_test : ::testing::Test {
         key[scancode] = 0;
         dir_key_handler(scancode | 0x80);
     }
+    void bind_wasd() {
+        c->up = KEY_W;
+        c->left = KEY_A;
+        c->down = KEY_S;
+        c->right = KEY_D;
+    }
     std::string directions() {
         std::string s;
         if (controls_left(c)) s += "L";
@@ -94,10 +100,7 @@ TEST_F(controls_test, TheArrowPressedLastWinsUntilAnyArrowIsReleased) {
 
 TEST_F(controls_test, HeldLetterDirectionsAllCountUnlessAnArrowWasPressedLast) {
     ASSERT_EQ(comforts.letter_rollover, 0);   // the default
-    c->up = KEY_W;
-    c->left = KEY_A;
-    c->down = KEY_S;
-    c->right = KEY_D;
+    bind_wasd();
     press(KEY_A);
     press(KEY_W);
     EXPECT_EQ(directions(), "LU");     // two held letters both count
@@ -120,10 +123,7 @@ TEST_F(controls_test, HeldLetterDirectionsAllCountUnlessAnArrowWasPressedLast) {
 TEST_F(controls_test, WithTheRollOverOnLetterDirectionsRollOverAsTheArrowsDo) {
     comfort_settings saved = comforts;
     comforts.letter_rollover = 1;
-    c->up = KEY_W;
-    c->left = KEY_A;
-    c->down = KEY_S;
-    c->right = KEY_D;
+    bind_wasd();
     press(KEY_A);
     press(KEY_W);
     EXPECT_EQ(directions(), "U");      // the letter pressed last wins

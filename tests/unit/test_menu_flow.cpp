@@ -567,48 +567,33 @@ protected:
 TEST_F(PauseMenu, Answers) {
     struct {
         const char *what;
+        uint8_t confirm_exit;   // the setting "confirm exit"
         std::vector<int> script;
         uint8_t answer;
         const char *log;
     } cases[] = {
-        {"Escape resumes", {ESC}, ANSWER_PLAY, "\nRunning pause menu.\n"},
-        {"Enter resumes", {ENTER}, ANSWER_PLAY, "\nRunning pause menu.\nResume game selected.\n"},
-        {"exit game leaves at once", {DOWN, DOWN, ENTER}, ANSWER_BACK,
+        {"Escape resumes", 0, {ESC}, ANSWER_PLAY, "\nRunning pause menu.\n"},
+        {"Enter resumes", 0, {ENTER}, ANSWER_PLAY, "\nRunning pause menu.\nResume game selected.\n"},
+        {"exit game leaves at once", 0, {DOWN, DOWN, ENTER}, ANSWER_BACK,
          "\nRunning pause menu.\nExit selected.\n"},
-        {"restart level, after exit game", {UP, ENTER}, ANSWER_RESTART,
+        {"restart level, after exit game", 0, {UP, ENTER}, ANSWER_RESTART,
          "\nRunning pause menu.\nRestarting level.\n"},
-        {"Escape on exit game only moves to resume", {DOWN, DOWN, ESC, ESC}, ANSWER_PLAY,
+        {"Escape on exit game only moves to resume", 0, {DOWN, DOWN, ESC, ESC}, ANSWER_PLAY,
          "\nRunning pause menu.\n"},
-        {"Left, Right and letters do nothing", {LEFT, RIGHT, A, ENTER}, ANSWER_PLAY,
+        {"Left, Right and letters do nothing", 0, {LEFT, RIGHT, A, ENTER}, ANSWER_PLAY,
          "\nRunning pause menu.\nResume game selected.\n"},
-    };
-    for (auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        std::freopen(nullptr, "w+", log);
-        script.assign(c.script.begin(), c.script.end());
-        EXPECT_EQ(do_pause_menu(&manager, level), c.answer);
-        EXPECT_EQ(log_text(), c.log);
-    }
-}
-
-TEST_F(PauseMenu, WithConfirmExitOnExitGameAsksFirst) {
-    comforts.confirm_exit = 1;
-    struct {
-        const char *what;
-        std::vector<int> script;
-        uint8_t answer;
-        const char *log;
-    } cases[] = {
-        {"yes", {DOWN, DOWN, ENTER, UP, ENTER}, ANSWER_BACK,
+        // With "confirm exit" on, exit game asks first.
+        {"asked, yes", 1, {DOWN, DOWN, ENTER, UP, ENTER}, ANSWER_BACK,
          "\nRunning pause menu.\nExit selected.\n\nRunning confirmation menu.\nYes selected.\n"},
-        {"no: the pause menu stays", {DOWN, DOWN, ENTER, ENTER, ESC, ESC}, ANSWER_PLAY,
+        {"asked, no: the pause menu stays", 1, {DOWN, DOWN, ENTER, ENTER, ESC, ESC}, ANSWER_PLAY,
          "\nRunning pause menu.\nExit selected.\n\nRunning confirmation menu.\nNo selected.\n"},
-        {"Escape means no", {DOWN, DOWN, ENTER, ESC, DOWN, DOWN, ENTER}, ANSWER_PLAY,
+        {"asked, Escape means no", 1, {DOWN, DOWN, ENTER, ESC, DOWN, DOWN, ENTER}, ANSWER_PLAY,
          "\nRunning pause menu.\nExit selected.\n\nRunning confirmation menu.\nNo selected.\n"
          "Resume game selected.\n"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
+        comforts.confirm_exit = c.confirm_exit;
         std::freopen(nullptr, "w+", log);
         script.assign(c.script.begin(), c.script.end());
         EXPECT_EQ(do_pause_menu(&manager, level), c.answer);

@@ -136,11 +136,16 @@ TEST(Video, WithoutADisplayEveryStepOfTheFallbackChainIsLoggedAndShown) {
 // (only a hand-edited settings file holds one), is refused like a mode the
 // library cannot set, without asking the library: its X11 driver overflows
 // on huge sizes or the X server ends the game. The previous mode is then
-// tried as usual. Small screens are left to the library (below).
+// tried as usual. Screens smaller than the options' smallest, 320 by 200,
+// go to the library like any other size: whatever it says is the answer
+// (here, without a display, it refuses every mode in its own words).
 TEST(Video, ScreenSizesNoScreenHasAreRefusedBeforeTheLibrarySeesThem) {
     const struct {
         uint16_t width, height;
-    } cases[] = {{40000, 480}, {0, 480}, {640, 0}, {8193, 8193}};
+        bool refused;
+    } cases[] = {{40000, 480, true}, {0, 480, true}, {640, 0, true},  {8193, 8193, true},
+                 {319, 240, false},  {320, 199, false}, {6, 480, false}, {1, 1, false},
+                 {0, 0, false}};
     const std::string refused =
         "Screens with one side of 0 pixels or with sides of more than 8192 pixels are not "
         "supported\n";
@@ -162,38 +167,22 @@ TEST(Video, ScreenSizesNoScreenHasAreRefusedBeforeTheLibrarySeesThem) {
         std::string asked = std::to_string(c.width) + " x " + std::to_string(c.height);
         expect_in_order(log.text(), {
             "Setting graphics mode to " + asked + " x 256 windowed.\n",
-            "\nERROR:  Unable to change graphics mode:  " + refused,
+            "\nERROR:  Unable to change graphics mode:  ",
             "Attempting to change back into previous mode, 640 x 8193 x 256 windowed.\n",
             "\nERROR:  Unable to change into previous graphics mode:  " + refused,
         });
-        EXPECT_NE(shown.find("unable to change graphics mode to " + asked + " x 256 windowed.\n" +
-                             refused),
-                  std::string::npos)
+        // The reason the first mode failed: the game's own, or the library's.
+        const std::string lead = "Unable to change graphics mode:  ";
+        size_t at = log.text().find(lead);
+        ASSERT_NE(at, std::string::npos);
+        std::string reason = log.text().substr(at + lead.size());
+        reason = reason.substr(0, reason.find('\n') + 1);
+        EXPECT_EQ(reason.find("not supported") != std::string::npos, c.refused) << reason;
+        if (c.refused) EXPECT_EQ(reason, refused);
+        EXPECT_EQ(shown.find("unable to change graphics mode to " + asked + " x 256 windowed.\n" +
+                             refused) != std::string::npos,
+                  c.refused)
             << shown;
-        uninit_video();
-    }
-}
-
-// Screens smaller than the options' smallest, 320 by 200, go to the library
-// like any other size: whatever it says is the answer (here, without a
-// display, it refuses every mode with its own words).
-TEST(Video, SmallScreenSizesAreLeftToTheLibrary) {
-    const struct {
-        uint16_t width, height;
-    } cases[] = {{319, 240}, {320, 199}, {6, 480}, {1, 1}, {0, 0}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        scratch_dir dir;
-        write_plain_datafile("sprites7.dat", 9, 6);
-        captured_log log;
-        manager.fullscreen = 0;
-        manager.screen_width = manager.cur_width = c.width;
-        manager.screen_height = manager.cur_height = c.height;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(init_video(320, 240), 1);
-        testing::internal::GetCapturedStdout();
-        EXPECT_NE(log.text().find("Unable to change graphics mode:  "), std::string::npos);
-        EXPECT_EQ(log.text().find("not supported"), std::string::npos) << log.text();
         uninit_video();
     }
 }
