@@ -178,7 +178,9 @@ TEST(Video, ScreenSizesNoScreenHasAreRefusedBeforeTheLibrarySeesThem) {
         std::string reason = log.text().substr(at + lead.size());
         reason = reason.substr(0, reason.find('\n') + 1);
         EXPECT_EQ(reason.find("not supported") != std::string::npos, c.refused) << reason;
-        if (c.refused) EXPECT_EQ(reason, refused);
+        if (c.refused) {
+            EXPECT_EQ(reason, refused);
+        }
         EXPECT_EQ(shown.find("unable to change graphics mode to " + asked + " x 256 windowed.\n" +
                              refused) != std::string::npos,
                   c.refused)
