@@ -256,7 +256,10 @@ TEST(ScreensE2E, HelpPages) {
         EXPECT_GT(picture_px, page < 10 ? 600 : 300);
         ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     }
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 3, 10));
+    // The box-in, then the same title menu (not built anew), which two
+    // Escapes leave.
+    sleep_ms(1500);
+    EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 2);
     leave_from_title(g);
 }
 
