@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/campaign.h"
 #include "base/comforts.h"
 #include "base/config.h"
 #include "base/manager.h"
@@ -546,6 +547,37 @@ TEST_F(MenuFlow, KeyPromptTakesBufferedKeys) {
     key_shifts = KB_SHIFT_FLAG;
     keys({A});
     EXPECT_EQ(get_scancode(), A);
+}
+
+// ---- help --------------------------------------------------------------------
+
+TEST_F(MenuFlow, HelpIsFourPagesEachAKeyApartThenTheBoxIn) {
+    // No timer in these tests: a thread ticks for the box-in.
+    std::atomic<bool> ticking{true};
+    std::thread ticker([&] {
+        while (ticking) {
+            update_counters();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::vector<int> background;   // of each page, when its key is read
+    auto page_seen = [&] { background.push_back(getpixel(offscreen, 318, 238)); };
+    keys({press(ENTER, page_seen), press(A, page_seen), press(ESC, page_seen),
+          press(ENTER, page_seen)});
+    // A page that waits for a fifth key is a failure; Escape moves it on.
+    int idle_polls = 0;
+    on_poll = [&](int) {
+        if (!script.empty() || ++idle_polls % 1000 != 0) return;
+        if (idle_polls == 1000) ADD_FAILURE() << "help waited for a fifth key";
+        simulate_keypress(ESC << 8);
+    };
+    do_help();
+    ticking = false;
+    ticker.join();
+    // Four pages on the help background, no fifth, then the bars met.
+    EXPECT_EQ(background, std::vector<int>(4, 11));
+    EXPECT_EQ(getpixel(offscreen, 160, 120), 254);
+    EXPECT_EQ(getpixel(offscreen, 0, 0), 254);
 }
 
 // ---- pause menu -------------------------------------------------------------
