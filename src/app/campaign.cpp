@@ -18,7 +18,6 @@
 #include "menus/title.h"
 #include "play/play.h"
 #include "play/sound.h"
-#include "video/help_pages.h"
 #include "video/level_card.h"
 #include "video/screens.h"
 #include "world/level_file.h"
@@ -201,11 +200,7 @@ void do_help() {
         page();
         wait_for_key();
     }
-    // Then the pictures of everything in the game, and the keys as set.
-    for (int page = 1; page <= ILLUSTRATED_HELP_PAGES; page++) {
-        show_illustrated_help(page);
-        wait_for_key();
-    }
+    // (The illustrated guide has its own item on the title menu.)
     do_box_in(5);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/comforts.h"
 #include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
@@ -62,14 +63,18 @@ void record_high_score(uint32_t score, uint16_t level) {
     int place = high_score_place(&table, score);
     if (place < 0) return;
 
-    write_to_log(manager.log, 0, "\nRunning high-score entry.\n");
     high_score run{};
     run.score = score;
     run.level = level;
     today(run.date);
     run.name[0] = 0;
+    // Without the name entry the run goes in under the settings' name, and
+    // no screen follows the game-over or won pages.
+    bool ask = comforts.name_entry != 0;
+    if (!ask) recorded_player_name(&comforts, run.name);
+    if (ask) write_to_log(manager.log, 0, "\nRunning high-score entry.\n");
     clear_keybuf();
-    name_entry_state state = NAME_TYPING;
+    name_entry_state state = ask ? NAME_TYPING : NAME_KEPT;
     while (state == NAME_TYPING) {
         show_name_entry(score, place, run.name);
         // The close button signs the run as Escape does; the request stays
@@ -82,6 +87,7 @@ void record_high_score(uint32_t score, uint16_t level) {
     if (save_high_scores(path.c_str(), &table) != 0)
         write_to_log(manager.log, 1, "Could not save the high scores to %s.\n", path.c_str());
 
+    if (!ask) return;
     show_high_scores(&table, place);
     clear_keybuf();
     wait_key_or_close();

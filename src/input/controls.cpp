@@ -103,12 +103,15 @@ int last_direction_key(const controls *c) {
     return last_press > last_release ? last : 0;
 }
 
-// A direction counts while its key is held, unless another watched key has
-// been pressed since the last release of one; the pad's direction counts
-// beside the keys.
+// A direction counts while its key is held and no other arrow is the last
+// one pressed: two held arrows count only the one pressed last, two held
+// letter directions both count, and a letter does not count while an arrow
+// is the last pressed. With the letters' roll-over on, every key bound to
+// a direction takes part in the last-pressed rule as the arrows do. The
+// pad's direction counts beside the keys.
 static uint8_t direction_held(const controls *c, uint8_t game_code, pad_direction pad) {
     int index = library_key(game_code);
-    int last = last_direction_key(c);
+    int last = comforts.letter_rollover ? last_direction_key(c) : last_dir_key.load();
     if (key[index] && (last == 0 || last == index)) return 1;
     return gamepad_direction() == pad ? 1 : 0;
 }

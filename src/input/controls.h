@@ -45,7 +45,8 @@ void dir_key_handler(int scancode);
 void forget_direction_keys();
 // The library's index of the direction key pressed last, among the arrows
 // and the keys `c` binds to the directions; 0 when one of them has been
-// released since (every held direction counts then).
+// released since (every held direction counts then). The direction tests
+// use it in place of last_dir_key when the letters' roll-over is on.
 int last_direction_key(const controls *c);
 controls *construct_controls();
 

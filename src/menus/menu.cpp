@@ -248,6 +248,7 @@ uint8_t menu_loop(const menu_def &def, map *level, const menu_backdrop *backdrop
         } else {
             if (level) draw_map(level);
             draw_menu(m, level != nullptr);
+            if (level && def.decorate) def.decorate(level);
             draw_to_screen();
             update_sound();
             key = menu_read_key();

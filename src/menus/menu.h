@@ -49,6 +49,8 @@ struct menu_def {
     const char *failed_line;    // error line when it cannot be built
     uint8_t failed_answer;      // returned when it cannot be built
     uint16_t first_hilite = 0;  // the item highlighted at first
+    // Drawn after the menu over the level, when there is one (none: nothing).
+    void (*decorate)(const map *level) = nullptr;
 };
 
 // The loop every game menu runs: builds the menu, then draws it (over the

@@ -42,17 +42,19 @@ uint8_t escape_to(menu *mn, uint16_t leave_item) {
 
 // ---- options menu ---------------------------------------------------------
 
+// The pages added later come after "back", so the first four keep their
+// places and keys.
 enum options_item : uint16_t {
     OPT_VIDEO,
     OPT_GAMEPLAY,
     OPT_KEYBOARD,
+    OPT_BACK,
     OPT_SOUND,
     OPT_GAMEPAD,
-    OPT_BACK,
     OPT_ITEMS
 };
-constexpr const char *OPTIONS_LABELS[OPT_ITEMS] = {"video", "gameplay", "keyboard", "sound",
-                                                   "gamepad", "back"};
+constexpr const char *OPTIONS_LABELS[OPT_ITEMS] = {"video", "gameplay", "keyboard", "back",
+                                                   "sound", "gamepad"};
 
 struct options_context {
     game_manager *m;
@@ -109,18 +111,25 @@ struct resolution {
     uint16_t width;
     uint16_t height;
 };
-constexpr resolution RESOLUTIONS[] = {{320, 200},  {320, 240},  {640, 480},  {1024, 768},
-                                      {1152, 864}, {1280, 1024}, {1600, 1200}};
+// The game's seven modes, then the whole-number scales of the picture
+// they lack (three and four times 320 by 240), after them so the first
+// seven keep their places.
+constexpr resolution RESOLUTIONS[] = {{320, 200},  {320, 240},  {640, 480},   {1024, 768},
+                                      {1152, 864}, {1280, 1024}, {1600, 1200}, {960, 720},
+                                      {1280, 960}};
 constexpr int RESOLUTION_COUNT = sizeof RESOLUTIONS / sizeof RESOLUTIONS[0];
+constexpr int FIRST_ADDED_RESOLUTION = 7;
 
-// Where the resolution item starts: 320 by 240 has its own entry; any other
-// mode starts at the first entry at least as wide, and a mode wider than
-// every entry starts at the widest.
+// Where the resolution item starts: 320 by 240 has its own entry, and so
+// does each added scale; any other mode starts at the first of the seven
+// at least as wide, and a mode wider than all of them at the widest.
 int starting_resolution(uint16_t width, uint16_t height) {
     if (width == 320 && height == 240) return 1;
-    for (int i = 0; i < RESOLUTION_COUNT; i++)
+    for (int i = FIRST_ADDED_RESOLUTION; i < RESOLUTION_COUNT; i++)
+        if (RESOLUTIONS[i].width == width && RESOLUTIONS[i].height == height) return i;
+    for (int i = 0; i < FIRST_ADDED_RESOLUTION; i++)
         if (RESOLUTIONS[i].width >= width) return i;
-    return RESOLUTION_COUNT - 1;
+    return FIRST_ADDED_RESOLUTION - 1;
 }
 
 struct video_context {
@@ -203,64 +212,85 @@ uint8_t video_key(menu *mn, int scancode, void *context) {
 
 // ---- gameplay page --------------------------------------------------------
 
-enum gameplay_item : uint16_t { PLAY_BALK, PLAY_LEVEL_CARD, PLAY_SAVE, PLAY_BACK, PLAY_ITEMS };
+// The comforts that change how a game goes come after the page's own three
+// items; each is on or off, flipped by Enter, Left or Right.
+enum gameplay_item : uint16_t {
+    PLAY_BALK,
+    PLAY_SAVE,
+    PLAY_BACK,
+    PLAY_LEVEL_CARD,
+    PLAY_CONFIRM_EXIT,
+    PLAY_NAME_ENTRY,
+    PLAY_ITEMS
+};
+
+struct comfort_flag {
+    uint16_t item;
+    const char *label;
+    uint8_t comfort_settings::*field;
+};
+constexpr comfort_flag GAMEPLAY_FLAGS[] = {
+    {PLAY_LEVEL_CARD, "level card: %s", &comfort_settings::level_card},
+    {PLAY_CONFIRM_EXIT, "confirm exit: %s", &comfort_settings::confirm_exit},
+    {PLAY_NAME_ENTRY, "name entry: %s", &comfort_settings::name_entry},
+};
 
 struct gameplay_context {
     game_manager *m;
     game_manager copy{};
-    comfort_settings comfort_copy{};   // the level card is edited beside the balk
+    comfort_settings comfort_copy{};   // the comforts are edited beside the balk
 };
 
 void balk_label(char (&out)[LABEL_SIZE], const game_manager &s) {
     std::snprintf(out, sizeof out, "balk: %s", on_off(s.balk));
 }
 
-void level_card_label(char (&out)[LABEL_SIZE], const comfort_settings &s) {
-    std::snprintf(out, sizeof out, "level card: %s", on_off(s.level_card));
+void flag_label(char (&out)[LABEL_SIZE], const comfort_flag &f, const comfort_settings &s) {
+    std::snprintf(out, sizeof out, f.label, on_off(s.*f.field));
 }
 
 uint8_t gameplay_key(menu *mn, int scancode, void *context) {
     gameplay_context *c = static_cast<gameplay_context *>(context);
     bool enter = scancode == SCAN_ENTER;
+    bool flip = enter || scancode == SCAN_LEFT || scancode == SCAN_RIGHT;
 
     if (scancode == SCAN_ESC) return escape_to(mn, PLAY_BACK);
 
+    char label[LABEL_SIZE];
     switch (mn->hilite_index) {
         case PLAY_BALK:
-            if (enter || scancode == SCAN_LEFT || scancode == SCAN_RIGHT) {
+            if (flip) {
                 c->copy.balk = !c->copy.balk;
-                char label[LABEL_SIZE];
                 balk_label(label, c->copy);
                 set_item_label(mn, PLAY_BALK, label);
-            }
-            return ANSWER_NONE;
-        case PLAY_LEVEL_CARD:
-            if (enter || scancode == SCAN_LEFT || scancode == SCAN_RIGHT) {
-                c->comfort_copy.level_card = !c->comfort_copy.level_card;
-                char label[LABEL_SIZE];
-                level_card_label(label, c->comfort_copy);
-                set_item_label(mn, PLAY_LEVEL_CARD, label);
             }
             return ANSWER_NONE;
         case PLAY_SAVE:
             if (!enter) return ANSWER_NONE;
             write_to_log(manager.log, 0, "Save gameplay options selected.\n");
             copy_manager(c->m, &c->copy);
-            comforts.level_card = c->comfort_copy.level_card;
+            for (const comfort_flag &f : GAMEPLAY_FLAGS) comforts.*f.field = c->comfort_copy.*f.field;
             return ANSWER_GAMEPLAY_SAVED;
         case PLAY_BACK:
             if (!enter) return ANSWER_NONE;
             write_to_log(manager.log, 0, "Back selected.\n");
             return ANSWER_BACK;
     }
+    for (const comfort_flag &f : GAMEPLAY_FLAGS) {
+        if (f.item != mn->hilite_index || !flip) continue;
+        c->comfort_copy.*f.field = !(c->comfort_copy.*f.field);
+        flag_label(label, f, c->comfort_copy);
+        set_item_label(mn, f.item, label);
+    }
     return ANSWER_NONE;
 }
 
 // ---- keyboard page --------------------------------------------------------
 
-// The seven action items come first, then these two.
+// The seven action items come first, then these two, then the letters'
+// roll-over.
 constexpr uint16_t KEYS_ACTIONS = 7;
-enum keyboard_item : uint16_t { KEYS_SAVE = KEYS_ACTIONS, KEYS_BACK, KEYS_ITEMS };
+enum keyboard_item : uint16_t { KEYS_SAVE = KEYS_ACTIONS, KEYS_BACK, KEYS_ROLLOVER, KEYS_ITEMS };
 
 // The seven actions in menu order, with the prompt's second line and the
 // keymap entry the key goes to.
@@ -278,21 +308,30 @@ constexpr key_action KEY_ACTIONS[KEYS_ACTIONS] = {
     {"ice pillar", "like to use for ICE PILLAR.", &controls::pillar},
     {"spin", "like to use for SPIN.", &controls::spin},
 };
-constexpr const char *KEYBOARD_LABELS[KEYS_ITEMS] = {
-    "up", "down", "left", "right", "ice breath", "ice pillar", "spin",
-    "save & return to main", "no save & back"};
-
 struct keyboard_context {
     game_manager *m;
     game_manager copy{};
+    uint8_t letter_rollover;
 };
+
+void rollover_label(char (&out)[LABEL_SIZE], uint8_t on) {
+    std::snprintf(out, sizeof out, "letter keys roll over: %s", on_off(on));
+}
 
 uint8_t keyboard_key(menu *mn, int scancode, void *context) {
     keyboard_context *c = static_cast<keyboard_context *>(context);
     if (scancode == SCAN_ESC) return escape_to(mn, KEYS_BACK);
+    uint16_t item = mn->hilite_index;
+    if (item == KEYS_ROLLOVER && (scancode == SCAN_LEFT || scancode == SCAN_RIGHT ||
+                                  scancode == SCAN_ENTER)) {
+        c->letter_rollover = !c->letter_rollover;
+        char label[LABEL_SIZE];
+        rollover_label(label, c->letter_rollover);
+        set_item_label(mn, KEYS_ROLLOVER, label);
+        return ANSWER_NONE;
+    }
     if (scancode != SCAN_ENTER) return ANSWER_NONE;
 
-    uint16_t item = mn->hilite_index;
     if (item < KEYS_ACTIONS) {
         show_options_prompt("Press the key you'd", KEY_ACTIONS[item].prompt);
         c->copy.keymap.*KEY_ACTIONS[item].entry = get_scancode();
@@ -301,6 +340,7 @@ uint8_t keyboard_key(menu *mn, int scancode, void *context) {
     if (item == KEYS_SAVE) {
         write_to_log(manager.log, 0, "Save keyboard options selected.\n");
         copy_manager(c->m, &c->copy);
+        comforts.letter_rollover = c->letter_rollover;
         return ANSWER_KEYBOARD_SAVED;
     }
     write_to_log(manager.log, 0, "Back selected.\n");
@@ -371,9 +411,12 @@ uint8_t do_gameplay_options(game_manager *m, map *level) {
     page_title(title, " > options > gameplay");
     char balk[LABEL_SIZE];
     balk_label(balk, *m);
-    char level_card[LABEL_SIZE];
-    level_card_label(level_card, comforts);
-    const char *labels[PLAY_ITEMS] = {balk, level_card, "save & return to main", "no save & back"};
+    const char *labels[PLAY_ITEMS] = {balk, "save & return to main", "no save & back"};
+    char flags[PLAY_ITEMS][LABEL_SIZE];
+    for (const comfort_flag &f : GAMEPLAY_FLAGS) {
+        flag_label(flags[f.item], f, comforts);
+        labels[f.item] = flags[f.item];
+    }
 
     gameplay_context context;
     context.m = m;
@@ -396,10 +439,19 @@ uint8_t do_keyboard_options(game_manager *m, map *level) {
     keyboard_context context;
     context.m = m;
     copy_manager(&context.copy, m);
+    context.letter_rollover = comforts.letter_rollover;
+
+    const char *labels[KEYS_ITEMS];
+    for (uint16_t i = 0; i < KEYS_ACTIONS; i++) labels[i] = KEY_ACTIONS[i].label;
+    labels[KEYS_SAVE] = "save & return to main";
+    labels[KEYS_BACK] = "no save & back";
+    char rollover[LABEL_SIZE];
+    rollover_label(rollover, context.letter_rollover);
+    labels[KEYS_ROLLOVER] = rollover;
 
     const menu_def def = {title,
                           KEYS_ITEMS,
-                          KEYBOARD_LABELS,
+                          labels,
                           "\nRunning keyboard options menu.\n",
                           "\nCould not construct keyboard options menu.\n",
                           ANSWER_NONE};

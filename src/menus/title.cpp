@@ -6,10 +6,12 @@
 
 #include <cstdio>
 
+#include "base/comforts.h"
 #include "base/game_paths.h"
 #include "base/high_scores.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/progress.h"
 #include "base/tundel.h"
 #include "input/controls.h"
 #include "menus/confirm.h"
@@ -17,8 +19,9 @@
 #include "menus/menu.h"
 #include "menus/notice.h"
 #include "menus/options.h"
-#include "menus/start_level.h"
 #include "play/sound.h"
+#include "video/help_pages.h"
+#include "video/level_card.h"
 #include "video/score_pages.h"
 #include "video/title_art.h"
 #include "video/screen_choice.h"
@@ -26,10 +29,26 @@
 
 namespace {
 
-// "high scores" came last, after "exit", so the first four keep their
-// places and keys.
-enum title_item : uint16_t { TITLE_PLAY, TITLE_OPTIONS, TITLE_HELP, TITLE_EXIT, TITLE_SCORES, TITLE_ITEMS };
-constexpr const char *TITLE_LABELS[TITLE_ITEMS] = {"play", "options", "help", "exit", "high scores"};
+// Items added to the game come after "exit", so the first four keep their
+// places and keys. "continue" is there only once a level past the first
+// has been reached; it is last, one Up from "play".
+enum title_item : uint16_t {
+    TITLE_PLAY,
+    TITLE_OPTIONS,
+    TITLE_HELP,
+    TITLE_EXIT,
+    TITLE_SCORES,
+    TITLE_GUIDE,
+    TITLE_CONTINUE,
+    TITLE_ITEMS
+};
+
+constexpr size_t LABEL_SIZE = 64;
+
+void continue_label(char (&out)[LABEL_SIZE], uint16_t level, uint16_t furthest) {
+    std::snprintf(out, sizeof out, "continue at level %u of %u", unsigned{level} + 1,
+                  unsigned{furthest} + 1);
+}
 
 // The title menu is drawn over the title picture, which moves.
 constexpr menu_backdrop TITLE_BACKDROP = {reset_title_art, advance_title_art, draw_title_art};
@@ -42,18 +61,32 @@ void show_score_table() {
     menu_read_key();
 }
 
-enum pause_item : uint16_t { PAUSE_RESUME, PAUSE_RESTART, PAUSE_OPTIONS, PAUSE_EXIT, PAUSE_ITEMS };
-constexpr const char *PAUSE_LABELS[PAUSE_ITEMS] = {"resume game", "restart level", "options",
-                                                   "exit game"};
+// "restart level" came after the three items of the game's pause menu.
+enum pause_item : uint16_t { PAUSE_RESUME, PAUSE_OPTIONS, PAUSE_EXIT, PAUSE_RESTART, PAUSE_ITEMS };
+constexpr const char *PAUSE_LABELS[PAUSE_ITEMS] = {"resume game", "options", "exit game",
+                                                   "restart level"};
 
 // What the title and pause menus act with.
 struct title_context {
     game_manager *m;
     map *level;
+    uint16_t furthest;   // the furthest level reached (title)
+    uint16_t level_to_continue;
 };
 
+// Left and Right on "continue" go through the levels reached, round.
+void step_continue(menu *mn, title_context *c, int scancode) {
+    uint16_t count = static_cast<uint16_t>(c->furthest + 1);
+    c->level_to_continue = static_cast<uint16_t>(
+        (c->level_to_continue + (scancode == SCAN_LEFT ? count - 1 : 1)) % count);
+    char label[LABEL_SIZE];
+    continue_label(label, c->level_to_continue, c->furthest);
+    set_item_label(mn, TITLE_CONTINUE, label);
+}
+
 uint8_t title_key(menu *mn, int scancode, void *context) {
-    game_manager *m = static_cast<title_context *>(context)->m;
+    title_context *c = static_cast<title_context *>(context);
+    game_manager *m = c->m;
     // The window's close button ends the game, as Escape on "exit" does.
     if (take_close_request()) {
         write_to_log(manager.log, 0, "Window closed.\n");
@@ -64,12 +97,17 @@ uint8_t title_key(menu *mn, int scancode, void *context) {
         mn->hilite_index = TITLE_EXIT;
         return ANSWER_NONE;
     }
+    if (mn->hilite_index == TITLE_CONTINUE && (scancode == SCAN_LEFT || scancode == SCAN_RIGHT)) {
+        step_continue(mn, c, scancode);
+        return ANSWER_NONE;
+    }
     if (scancode != SCAN_ENTER) return ANSWER_NONE;
 
     switch (mn->hilite_index) {
         case TITLE_PLAY:
             write_to_log(manager.log, 0, "Play selected.\n");
-            return choose_where_to_start();
+            choose_start_level(0);
+            return ANSWER_PLAY;
         case TITLE_OPTIONS: {
             write_to_log(manager.log, 0, "Options selected.\n");
             // A saved page ends the title menu; the top-level loop puts the
@@ -87,6 +125,15 @@ uint8_t title_key(menu *mn, int scancode, void *context) {
             write_to_log(manager.log, 0, "High scores selected.\n");
             show_score_table();
             return ANSWER_NONE;
+        case TITLE_GUIDE:
+            write_to_log(manager.log, 0, "Guide selected.\n");
+            show_guide();
+            return ANSWER_NONE;
+        case TITLE_CONTINUE:
+            write_to_log(manager.log, 0, "Continue selected.\nStarting at level %u.\n",
+                         unsigned{c->level_to_continue} + 1);
+            choose_start_level(c->level_to_continue);
+            return ANSWER_PLAY;
     }
     return ANSWER_NONE;
 }
@@ -97,8 +144,10 @@ uint8_t restart_chosen() {
     return ANSWER_RESTART;
 }
 
-// Leaving throws the run away: only once the player says so.
+// Leaving throws the run away: at once, or, with "confirm exit" on, only
+// once the player says so.
 uint8_t exit_chosen(map *level) {
+    if (!comforts.confirm_exit) return ANSWER_BACK;
     return do_confirm("exit game?", level) ? uint8_t{ANSWER_BACK} : uint8_t{ANSWER_NONE};
 }
 
@@ -153,25 +202,35 @@ uint8_t pause_key(menu *mn, int scancode, void *context) {
 uint8_t do_title(game_manager *m) {
     char title[64];
     std::snprintf(title, sizeof title, "%s %s", TUNDEL_NAME, TUNDEL_VERSION);
-    const menu_def def = {title,
+    menu_def def = {title,
                           TITLE_ITEMS,
-                          TITLE_LABELS,
+                          nullptr,
                           "\nRunning title menu.\n",
                           "\nCould not construct title menu.\n",
                           ANSWER_ERROR};
-    title_context context = {m, nullptr};
+    uint16_t furthest = furthest_level();
+    title_context context = {m, nullptr, furthest, furthest};
+    char continue_at[LABEL_SIZE];
+    continue_label(continue_at, furthest, furthest);
+    const char *labels[TITLE_ITEMS] = {"play", "options", "help", "exit", "high scores", "guide",
+                                       continue_at};
+    def.labels = labels;
+    // Nothing reached past the first level: nothing to continue.
+    if (furthest == 0) def.count = TITLE_CONTINUE;
     play_music(MUSIC_TITLE);
     return run_menu_over(def, &TITLE_BACKDROP, title_key, &context);
 }
 
 uint8_t do_pause_menu(game_manager *m, map *level) {
-    const menu_def def = {"PAUSED",
+    menu_def def = {"PAUSED",
                           PAUSE_ITEMS,
                           PAUSE_LABELS,
                           "\nRunning pause menu.\n",
                           "\nCould not construct pause menu.\n",
                           ANSWER_ERROR};
-    title_context context = {m, level};
+    title_context context = {m, level, 0, 0};
+    // The level's name and hint stand below the menu.
+    def.decorate = draw_level_notes;
     return run_menu(def, level, pause_key, &context);
 }
 

@@ -13,7 +13,9 @@
 
 #include "base/manager.h"
 #include "input/key_names.h"
+#include "input/window.h"
 #include "video/draw.h"
+#include "video/screens.h"
 #include "video/sprite_pictures.h"
 #include "video/text_wrap.h"
 #include "video/video.h"
@@ -236,4 +238,13 @@ help_page_report draw_illustrated_help(int number) {
 void show_illustrated_help(int number) {
     draw_illustrated_help(number);
     draw_to_screen();
+}
+
+void show_guide() {
+    for (int page = 1; page <= ILLUSTRATED_HELP_PAGES; page++) {
+        show_illustrated_help(page);
+        clear_keybuf();
+        if (wait_key_or_close() < 0) return;
+    }
+    do_box_in(5);
 }

@@ -16,3 +16,8 @@ struct help_page_report {
 // bitmap, naming the keys of manager.keymap.
 help_page_report draw_illustrated_help(int page);
 void show_illustrated_help(int page);
+
+// The illustrated guide, reached from the title menu: its pages in turn,
+// each until a key is pressed, then the box-in. A click on the close
+// button ends it at once.
+void show_guide();

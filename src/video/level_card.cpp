@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/log.h"
 #include "base/manager.h"
@@ -83,6 +84,62 @@ void draw_level_card(const map *level, uint16_t number) {
             centred(f, line.c_str(), y, COLOUR_HINT_OUTLINE, COLOUR_HINT_TEXT);
             rest += n;
         }
+    }
+}
+
+namespace {
+
+// The notes' box: as wide as the menus' boxes allow, its foot a little
+// above the picture's, and never up into the pause menu's box.
+constexpr int NOTES_LEFT = 8;
+constexpr int NOTES_RIGHT = OFFSCREEN_W - 9;
+constexpr int NOTES_FOOT = OFFSCREEN_H - 9;
+constexpr int NOTES_HIGHEST_TOP = 112;
+constexpr int NOTES_PADDING = 10;
+constexpr int NOTES_TEXT_WIDTH = NOTES_RIGHT - NOTES_LEFT - 2 * NOTES_PADDING;
+
+struct note_line {
+    std::string text;
+    bool name;
+};
+
+}  // namespace
+
+void draw_level_notes(const map *level) {
+    if (level == nullptr) return;
+    FONT *f = card_font();
+    int line_height = text_height(f) + 4;
+    int most = (NOTES_FOOT - NOTES_HIGHEST_TOP - 2 * NOTES_PADDING + 4) / line_height;
+    std::vector<note_line> lines;
+    if (level->text_1 != nullptr && level->text_1[0] != '\0') {
+        std::string name = level->text_1;
+        name.resize(static_cast<size_t>(fitting_line(f, name.c_str(), NOTES_TEXT_WIDTH)));
+        lines.push_back({name, true});
+    }
+    for (const char *rest = level->text_2 ? level->text_2 : "";
+         *rest != '\0' && static_cast<int>(lines.size()) < most;) {
+        while (*rest == ' ') ++rest;
+        if (*rest == '\0') break;
+        int n = fitting_line(f, rest, NOTES_TEXT_WIDTH);
+        lines.push_back({std::string(rest, static_cast<size_t>(n)), false});
+        rest += n;
+    }
+    if (lines.empty()) return;
+
+    int top = NOTES_FOOT - 2 * NOTES_PADDING - static_cast<int>(lines.size()) * line_height + 4;
+    // The menus' box: a ring of 255 inside a border of 254, open corners.
+    hline(offscreen, NOTES_LEFT + 1, top - 1, NOTES_RIGHT - 1, COLOUR_BACKGROUND);
+    hline(offscreen, NOTES_LEFT + 1, NOTES_FOOT + 1, NOTES_RIGHT - 1, COLOUR_BACKGROUND);
+    vline(offscreen, NOTES_LEFT, top, NOTES_FOOT, COLOUR_BACKGROUND);
+    vline(offscreen, NOTES_RIGHT, top, NOTES_FOOT, COLOUR_BACKGROUND);
+    rectfill(offscreen, NOTES_LEFT + 1, top, NOTES_RIGHT - 1, NOTES_FOOT, COLOUR_HINT_TEXT);
+    rectfill(offscreen, NOTES_LEFT + 2, top + 1, NOTES_RIGHT - 2, NOTES_FOOT - 1, COLOUR_BACKGROUND);
+    _textmode = -1;
+    int y = top + NOTES_PADDING;
+    for (const note_line &l : lines) {
+        centred(f, l.text.c_str(), y, l.name ? COLOUR_NAME_OUTLINE : COLOUR_HINT_OUTLINE,
+                l.name ? COLOUR_NAME_TEXT : COLOUR_HINT_TEXT);
+        y += line_height;
     }
 }
 

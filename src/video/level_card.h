@@ -17,6 +17,11 @@ void draw_level_card(const map *level, uint16_t number);
 // the level's clock starts only when play does, after it.
 void do_level_card(const map *level, uint16_t number);
 
+// The level's name and hint in a box at the foot of the off-screen picture,
+// in the menus' colours, for the pause menu to show under its own box.
+// Nothing when the level has neither.
+void draw_level_notes(const map *level);
+
 // How many characters of `text` go on one line `width` pixels wide: as many
 // whole words as fit, or, for a word too long for any line, as many of its
 // characters as fit (at least one).

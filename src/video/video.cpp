@@ -37,17 +37,15 @@ int mode_driver(uint8_t fullscreen) {
 // Larger than any real screen. A size above it (a hand-edited settings
 // file) is not passed to the library: its X11 driver overflows on such
 // sizes, or the X server kills the game over them, or the stretched copy
-// of every frame takes seconds. Nor is one below the smallest mode the
-// options offer, 320 by 200: a window a few pixels high shows nothing.
+// of every frame takes seconds. Small screens, down to 1 by 1, are the
+// library's business (0 by 0 is its own default size), but one side of 0
+// with the other not makes the X server end the game.
 constexpr uint16_t MAX_SCREEN_SIDE = 8192;
-constexpr uint16_t MIN_SCREEN_W = 320;
-constexpr uint16_t MIN_SCREEN_H = 200;
 constexpr uint16_t DEFAULT_SCREEN_W = 640;
 constexpr uint16_t DEFAULT_SCREEN_H = 480;
 
 bool size_fits(uint16_t width, uint16_t height) {
-    return width <= MAX_SCREEN_SIDE && height <= MAX_SCREEN_SIDE && width >= MIN_SCREEN_W &&
-           height >= MIN_SCREEN_H;
+    return width <= MAX_SCREEN_SIDE && height <= MAX_SCREEN_SIDE && (width == 0) == (height == 0);
 }
 
 // set_gfx_mode for a windowed or full-screen mode, refusing sizes no screen
@@ -55,9 +53,9 @@ bool size_fits(uint16_t width, uint16_t height) {
 int set_mode(uint8_t fullscreen, uint16_t width, uint16_t height) {
     if (!size_fits(width, height)) {
         std::snprintf(allegro_error, ALLEGRO_ERROR_SIZE,
-                      "Screens smaller than %i x %i or with sides of more than %i pixels are not "
-                      "supported",
-                      int{MIN_SCREEN_W}, int{MIN_SCREEN_H}, int{MAX_SCREEN_SIDE});
+                      "Screens with one side of 0 pixels or with sides of more than %i pixels "
+                      "are not supported",
+                      int{MAX_SCREEN_SIDE});
         return -1;
     }
     return set_gfx_mode(mode_driver(fullscreen), width, height, 0, 0);
@@ -183,8 +181,9 @@ void draw_to_screen() {
 
     acquire_screen();
     // A frame the screen already shows is not sent again, so there is no
-    // retrace to wait for either.
-    if (m.vsync && frame_changed(offscreen, SCREEN_W, SCREEN_H)) vsync();
+    // retrace to wait for either; but with draw always on every copy waits
+    // for one, which is what keeps that setting at the display's rate.
+    if (m.vsync && (m.draw_always || frame_changed(offscreen, SCREEN_W, SCREEN_H))) vsync();
     show_mouse(nullptr);
     copy_frame_to_screen(offscreen, SCREEN_W, SCREEN_H);
     release_screen();

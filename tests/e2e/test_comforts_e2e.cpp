@@ -1,6 +1,6 @@
 // The real game under Xvfb: restarting a level from the pause menu, the
-// question before leaving a run, the levels offered once a later one was
-// reached, and the level card before play. Each test plays a short
+// question before leaving a run, continuing from a level reached, and the
+// level card before play (the last three are settings, off by default). Each test plays a short
 // campaign generated in its scratch folder.
 #include <gtest/gtest.h>
 
@@ -54,10 +54,20 @@ void write_levels(e2e::game &g, const std::string &first, const std::string &res
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
-void start_at_title(e2e::game &g, bool level_card) {
+// The first level with a name and a hint, the others plain.
+void write_named_levels(e2e::game &g) {
+    write_levels(g,
+                 level_source("Across the water",
+                              "Freeze a baddie, kick the cube into the water and walk over.",
+                              true),
+                 level_source("far bag", "", true));
+}
+
+// Starts the game with vsync off and the comforts at their defaults but
+// for `comforts` (lines of the [Comforts] section).
+void start_at_title(e2e::game &g, const std::string &comforts = "") {
     e2e::write_file(g, "tundel.cfg",
-                    std::string("[Video]\nvsync = 0\n[Comforts]\nlevel_card = ") +
-                        (level_card ? "1" : "0") + "\n");
+                    "[Video]\nvsync = 0\n" + (comforts.empty() ? "" : "[Comforts]\n" + comforts));
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
     ASSERT_TRUE(e2e::wait_window(g));
@@ -68,6 +78,19 @@ void pause(e2e::game &g, int times) {
     hold_key(g, "Escape", 200);
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n", 10, times));
     sleep_ms(300);
+}
+
+void leave_from_title(e2e::game &g);
+
+// Pauses and leaves the run ("exit game", the third item), then the game.
+void leave_during_play(e2e::game &g) {
+    sleep_ms(500);
+    int paused = e2e::count_in_log(g, "\nRunning pause menu.\n");
+    int titles = e2e::count_in_log(g, "\nRunning title menu.\n");
+    pause(g, paused + 1);
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, titles + 1));
+    leave_from_title(g);
 }
 
 void leave_from_title(e2e::game &g) {
@@ -82,7 +105,7 @@ TEST(ComfortsE2E, RestartingFromThePauseMenuCostsALifeUntilTheGameIsOver) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     write_levels(g, level_source("far bag", "", true), level_source("far bag", "", true));
-    start_at_title(g, false);
+    start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
     sleep_ms(800);
@@ -91,7 +114,7 @@ TEST(ComfortsE2E, RestartingFromThePauseMenuCostsALifeUntilTheGameIsOver) {
     for (int attempt = 1; attempt <= 3; ++attempt) {
         pause(g, attempt);
         if (attempt == 1) e2e::screenshot(g, "pause-menu");
-        ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return"}));   // restart level
+        ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));   // restart level, after exit game
         ASSERT_TRUE(e2e::wait_log(g, "Restarting level.\n", 10, attempt));
         if (attempt < 3) {
             ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, attempt + 1));
@@ -109,16 +132,16 @@ TEST(ComfortsE2E, RestartingFromThePauseMenuCostsALifeUntilTheGameIsOver) {
     leave_from_title(g);
 }
 
-TEST(ComfortsE2E, ExitGameAsksFirstAndEscapeMeansNo) {
+TEST(ComfortsE2E, WithConfirmExitOnExitGameAsksFirstAndEscapeMeansNo) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     write_levels(g, level_source("far bag", "", true), level_source("far bag", "", true));
-    start_at_title(g, false);
+    start_at_title(g, "confirm_exit = 1\n");
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
     sleep_ms(500);
     pause(g, 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));   // "exit game"
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // "exit game"
     ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n\nRunning confirmation menu.\n"));
     sleep_ms(300);
     e2e::screenshot(g, "exit-asks");
@@ -134,29 +157,29 @@ TEST(ComfortsE2E, ExitGameAsksFirstAndEscapeMeansNo) {
     leave_from_title(g);
 }
 
-TEST(ComfortsE2E, AfterClearingLevelOnePlayOffersLevelsOneAndTwo) {
+TEST(ComfortsE2E, AfterClearingLevelOneContinueOffersLevelsOneAndTwo) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     // Level 1 has no bag and is cleared at once; level 2 waits.
     write_levels(g, level_source("no bag", "", false), level_source("far bag", "", true));
-    start_at_title(g, false);
+    start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Level 2 reached.  Progress saved.\n"));
     ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, 2));
     EXPECT_EQ(e2e::read_file(g, "progress.txt"), "Tundel progress\nfurthest_level = 1\n");
     sleep_ms(500);
     pause(g, 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
 
-    // Leave the game, start it again: the progress is still there.
+    // Leave the game, start it again: the progress is still there, and
+    // "continue", one Up from "play", offers it.
     leave_from_title(g);
     g.exited = false;
     g.window = 0;
-    start_at_title(g, false);
+    start_at_title(g);
     EXPECT_EQ(e2e::count_in_log(g, "Furthest level reached = 2.\n"), 1) << e2e::read_log(g);
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\n\nRunning start level menu.\n"));
+    ASSERT_TRUE(e2e::send_keys(g, {"Up"}));
     sleep_ms(300);
     e2e::screenshot(g, "offers-level-2");
     ASSERT_TRUE(e2e::send_keys(g, {"Left"}));
@@ -165,24 +188,24 @@ TEST(ComfortsE2E, AfterClearingLevelOnePlayOffersLevelsOneAndTwo) {
     ASSERT_TRUE(e2e::send_keys(g, {"Left"}));   // round again to level 2
     sleep_ms(300);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Starting at level 2.\nPlaying map.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, "Continue selected.\nStarting at level 2.\nPlaying map.\n"));
     sleep_ms(800);
     e2e::screenshot(g, "started-at-level-2");
     pause(g, 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
-    leave_from_title(g);
+    // "play" still starts at the first level, which is cleared at once.
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, 3));
+    leave_during_play(g);
 }
 
 TEST(ComfortsE2E, TheLevelCardShowsNameAndHintAndTheClockWaits) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
-    write_levels(g,
-                 level_source("Across the water",
-                              "Freeze a baddie, kick the cube into the water and walk over.",
-                              true),
-                 level_source("far bag", "", true));
-    start_at_title(g, true);
+    write_named_levels(g);
+    start_at_title(g, "level_card = 1\n");
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nShowing level card.\n"));
     sleep_ms(2500);
@@ -196,11 +219,29 @@ TEST(ComfortsE2E, TheLevelCardShowsNameAndHintAndTheClockWaits) {
 
     // A restart is no new first attempt: no card.
     pause(g, 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, 2));
     EXPECT_EQ(e2e::count_in_log(g, "Showing level card.\n"), 1);
     pause(g, 2);
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    leave_from_title(g);
+}
+
+TEST(ComfortsE2E, WithoutTheCardPlayBeginsAtOnceAndThePauseMenuShowsNameAndHint) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    write_named_levels(g);
+    start_at_title(g);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\nPlay selected.\nPlaying map.\n"));
+    sleep_ms(500);
+    pause(g, 1);
+    e2e::screenshot(g, "pause-with-name-and-hint");
+    // "exit game" leaves at once: no question.
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n\nRunning title menu.\n"));
+    EXPECT_EQ(e2e::count_in_log(g, "Showing level card.\n"), 0);
+    EXPECT_EQ(e2e::count_in_log(g, "confirmation"), 0);
     leave_from_title(g);
 }

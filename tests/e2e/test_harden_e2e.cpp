@@ -132,7 +132,7 @@ TEST(Harden, TheCloseButtonDuringPlayOpensThePauseMenu) {
     e2e::screenshot(g, "close_button_pause_menu");
     // The pause menu stays; "exit game" then leaves the run, and the close
     // button on the title menu ends the game.
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
     ASSERT_TRUE(click_close_button(g));
     ASSERT_TRUE(e2e::wait_exit(g, 10));
@@ -198,8 +198,8 @@ TEST(Harden, AFailedSaveFromTheTitleMenuIsShownToThePlayer) {
     ASSERT_EQ(mkdir((g.dir + "/tundel.cfg").c_str(), 0755), 0);
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
-    // options > gameplay > flip balk > (past the level card) save & return to main
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return", "Down", "Return", "Return", "Down", "Down", "Return"}));
+    // options > gameplay > flip balk > save & return to main
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return", "Down", "Return", "Return", "Down", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nERROR:  Could not write the configuration file \"tundel.cfg\":  "));
     e2e::wait_log(g, "\nRunning title menu.\n", 0.5, 2);
     EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 1) << "the notice waits for a key";

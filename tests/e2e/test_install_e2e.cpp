@@ -71,8 +71,8 @@ void choose_gameplay_balk_off_and_save(e2e::game &g) {
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n")) << e2e::read_log(g);
     e2e::send_keys(g, {"Down", "Return"});
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning gameplay options menu.\n"));
-    // flip balk, then past the level card to "save & return to main"
-    e2e::send_keys(g, {"Return", "Down", "Down", "Return"});
+    // flip balk, then "save & return to main"
+    e2e::send_keys(g, {"Return", "Down", "Return"});
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
 }
 
@@ -149,13 +149,11 @@ TEST(InstallE2E, TheInstalledGameWritesOnlyToThePlayersFolders) {
     EXPECT_NE(log.find("Player balking off.\n"), std::string::npos) << log;
     // The levels are read from the installed datafile too: level 0 starts.
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nShowing level card.\n")) << e2e::read_log(g);
-    ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n")) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n")) << e2e::read_log(g);
     e2e::screenshot(g, "playing");
     ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
     EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);

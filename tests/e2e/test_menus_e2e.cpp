@@ -195,7 +195,7 @@ TEST(MenusE2E, PauseMenuOverTheGameResumesWhenEscapeIsLetGo) {
     e2e::screenshot(g, "pause");
 
     // The options menu is drawn over the game too.
-    keys_then(g, {"Down", "Down", "Return"}, "\nRunning options menu.\n");
+    keys_then(g, {"Down", "Return"}, "\nRunning options menu.\n");
     e2e::screenshot(g, "pause-options");
     keys_then(g, {"Return"}, "\nRunning video options menu.\n");
     e2e::screenshot(g, "pause-video-page");
@@ -217,7 +217,7 @@ TEST(MenusE2E, PauseMenuOverTheGameResumesWhenEscapeIsLetGo) {
     hold_key(g, "Escape", 200);
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n", 10, 2));
     sleep_ms(300);
-    keys_then(g, {"Up", "Return", "Up", "Return"}, "\nRunning title menu.\n", 2);
+    keys_then(g, {"Down", "Down", "Return"}, "\nRunning title menu.\n", 2);   // exit game
     EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_TRUE(g.message_boxes.empty());
 }

@@ -106,7 +106,7 @@ TEST(PlayE2E, PauseResumeAndLeaveThroughThePauseMenu) {
     sleep_ms(1500);
     hold_key(g, "Escape", 200);
     ASSERT_TRUE(wait_log_count(g, "\nRunning pause menu.\n", 2));
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
     ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n"));
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
 
@@ -241,7 +241,7 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
 
     hold_key(g, "Escape", 200);
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }

@@ -3,6 +3,8 @@
 // of made-up levels (compiled with levelc, packed with Allegro's dat tool)
 // reach the end pages quickly.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -142,8 +144,9 @@ bool write_campaign(e2e::game &g, const std::string &level, int count) {
     return std::system(cmd.c_str()) == 0 && e2e::file_exists(g, "maps.dat");
 }
 
-void start_at_title(e2e::game &g) {
-    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
+void start_at_title(e2e::game &g, const std::string &comforts = "") {
+    e2e::write_file(g, "tundel.cfg",
+                    "[Video]\nvsync = 0\n" + (comforts.empty() ? "" : "[Comforts]\n" + comforts));
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
     ASSERT_TRUE(e2e::wait_window(g));
@@ -196,14 +199,14 @@ TEST(ScreensE2E, LevelInPlay) {
 
     e2e::send_keys(g, {"Escape"});
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
     leave_from_title(g);
 }
 
 // Help: four pages on one background, each a key apart, lines 12 pixels
-// apart from y 5; six illustrated pages after them; then the box-in and
-// back to the title.
+// apart from y 5; then the box-in and back to the title. The six
+// illustrated pages are the title's "guide", one Up from "play".
 TEST(ScreensE2E, HelpPages) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
@@ -231,8 +234,15 @@ TEST(ScreensE2E, HelpPages) {
         expect_text_lines(f, ground, *layouts[page - 1]);
         ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     }
-    // Then the illustrated pages, on the same background: a headline on
-    // top, and pictures in the left column on every page but the last.
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    EXPECT_TRUE(e2e::read_log(g).find("Help selected.\n\nRunning title menu.\n") != std::string::npos)
+        << e2e::read_log(g);
+
+    // The guide: the illustrated pages, on the same background: a headline
+    // on top, and pictures in the left column on every page but the last.
+    sleep_ms(500);
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
+    ASSERT_TRUE(e2e::wait_log(g, "Guide selected.\n"));
     for (int page = 5; page <= 10; page++) {
         SCOPED_TRACE(page);
         sleep_ms(800);
@@ -246,7 +256,10 @@ TEST(ScreensE2E, HelpPages) {
         EXPECT_GT(picture_px, page < 10 ? 600 : 300);
         ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     }
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    // The box-in, then the same title menu (not built anew), which two
+    // Escapes leave.
+    sleep_ms(1500);
+    EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 2);
     leave_from_title(g);
 }
 
@@ -350,8 +363,33 @@ TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
     EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 1);
 }
 
-// Two runs that end in game over with points: the first is given a typed
-// name, the second Escape ("anonymous"); each time the table follows with
+// Without the name entry (the default) a run that enters the table goes in
+// under the player's login name: the game-over page and the box-in, then
+// the title menu, as ever.
+TEST(ScreensE2E, HighScoresWithoutTheNameEntryTakeTheLoginName) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    std::string level = level_text(60, true) + "baddie cube 6 2 right sliding\ngoodie bonus 6 8 down resting\n";
+    ASSERT_TRUE(write_campaign(g, level, 17));
+    start_at_title(g);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
+    sleep_ms(1500);
+    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));   // leaves the game-over page
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    std::string log = e2e::read_log(g);
+    EXPECT_EQ(log.find("high-score entry"), std::string::npos) << log;
+    std::vector<std::string> saved = e2e::lines(e2e::read_file(g, "scores.txt"));
+    ASSERT_EQ(saved.size(), 2u);
+    const passwd *pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    std::string login = std::string(pw->pw_name).substr(0, 12);
+    EXPECT_EQ(saved[1].substr(saved[1].size() - login.size() - 1), " " + login) << saved[1];
+    leave_from_title(g);
+}
+
+// With the name entry on, two runs that end in game over with points: the
+// first is given a typed name, the second Escape ("anonymous"); each time the table follows with
 // the run lit, and the scores file keeps both, the earlier one above the
 // tie. The title's "high scores" shows the same table.
 TEST(ScreensE2E, HighScoreNameEntryAndTable) {
@@ -362,7 +400,7 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     // the clock.
     std::string level = level_text(60, true) + "baddie cube 6 2 right sliding\ngoodie bonus 6 8 down resting\n";
     ASSERT_TRUE(write_campaign(g, level, 17));
-    start_at_title(g);
+    start_at_title(g, "name_entry = 1\n");
 
     // First run: a name.
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
@@ -416,8 +454,8 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 3, 10));
 
-    // The table from the title menu.
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
+    // The table from the title menu (after "exit", before "guide").
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Up", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "High scores selected.\n"));
     sleep_ms(500);
     frame from_title;

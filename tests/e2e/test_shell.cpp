@@ -313,7 +313,7 @@ TEST(Shell, SavedOptionsAreAppliedAndWrittenWithTheCheatsKept) {
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n"));
     e2e::send_keys(g, {"Down", "Return"});
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning gameplay options menu.\n"));
-    e2e::send_keys(g, {"Return", "Down", "Down", "Return"});   // past the level card item
+    e2e::send_keys(g, {"Return", "Down", "Return"});
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
     std::string log = e2e::read_log(g);
     EXPECT_NE(log.find("Save gameplay options selected.\n\nUpdating configurations.\n"

@@ -72,7 +72,7 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     // options > sound: effects down one, save.
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n"));
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Up", "Up", "Return"}));
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Up", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Sound options selected.\n\nRunning sound options menu.\n"));
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Left"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -93,7 +93,7 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     e2e::screenshot(g, "playing");
     ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 3));
     ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
     e2e::send_keys(g, {"Escape"});   // the window may be gone before xdotool returns

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "base/comforts.h"
 #include "base/manager.h"
 #include "input/controls.h"
 #include "scenario.h"
@@ -32,6 +33,12 @@ struct controls_test : ::testing::Test {
     void release(uint8_t scancode) {
         key[scancode] = 0;
         dir_key_handler(scancode | 0x80);
+    }
+    void bind_wasd() {
+        c->up = KEY_W;
+        c->left = KEY_A;
+        c->down = KEY_S;
+        c->right = KEY_D;
     }
     std::string directions() {
         std::string s;
@@ -91,11 +98,32 @@ TEST_F(controls_test, TheArrowPressedLastWinsUntilAnyArrowIsReleased) {
     EXPECT_EQ(directions(), "LR");
 }
 
-TEST_F(controls_test, RemappedLetterDirectionsRollOverAsTheArrowsDo) {
-    c->up = KEY_W;
-    c->left = KEY_A;
-    c->down = KEY_S;
-    c->right = KEY_D;
+TEST_F(controls_test, HeldLetterDirectionsAllCountUnlessAnArrowWasPressedLast) {
+    ASSERT_EQ(comforts.letter_rollover, 0);   // the default
+    bind_wasd();
+    press(KEY_A);
+    press(KEY_W);
+    EXPECT_EQ(directions(), "LU");     // two held letters both count
+    press(KEY_DOWN);                   // an arrow pressed last hides them
+    EXPECT_EQ(directions(), "");
+    release(KEY_DOWN);
+    EXPECT_EQ(directions(), "LU");
+    press(KEY_RIGHT);                  // any arrow, bound or not
+    release(KEY_A);
+    EXPECT_EQ(directions(), "");
+    release(KEY_RIGHT);
+    EXPECT_EQ(directions(), "U");
+
+    // The arrows themselves, bound beside letters, keep their rule.
+    c->left = KEY_LEFT;
+    press(KEY_LEFT);
+    EXPECT_EQ(directions(), "L");
+}
+
+TEST_F(controls_test, WithTheRollOverOnLetterDirectionsRollOverAsTheArrowsDo) {
+    comfort_settings saved = comforts;
+    comforts.letter_rollover = 1;
+    bind_wasd();
     press(KEY_A);
     press(KEY_W);
     EXPECT_EQ(directions(), "U");      // the letter pressed last wins
@@ -118,6 +146,7 @@ TEST_F(controls_test, RemappedLetterDirectionsRollOverAsTheArrowsDo) {
     EXPECT_EQ(directions(), "U");
     forget_direction_keys();           // and after a reset every held one counts
     EXPECT_EQ(directions(), "LRU");
+    comforts = saved;
 }
 
 TEST_F(controls_test, BreathAndPillarFireOncePerPress) {

@@ -80,6 +80,54 @@ TEST_F(level_card_test, ShowsTheNumberNameAndHintInTheMenuColours) {
     destruct_map(m);
 }
 
+// The notes under the pause menu: the name and as much of the hint as fits
+// between the foot of the pause menu's box (row 104) and the foot of the
+// picture, in a box of the menus' colours; nothing for a level without texts.
+TEST_F(level_card_test, NotesUnderThePauseMenuKeepBelowItsBox) {
+    std::string endless;
+    for (int i = 0; i < 40; ++i) endless += "slide the cube across the water again ";
+    struct {
+        const char *what;
+        const char *name;
+        const char *hint;
+        int name_rows, hint_lines;   // -1: not drawn
+    } cases[] = {
+        {"name and a short hint", "Thin Ice", "Mind the gap.", 1, 1},
+        {"a hint too long for the space keeps what fits", "Flood", endless.c_str(), 1, 7},
+        {"a hint alone", "", "Mind the gap.", -1, 1},
+        {"no texts", nullptr, nullptr, -1, -1},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_to_color(offscreen, 3);
+        map *m = construct_empty_map(c.name, c.hint, 4, 4, 16, 16);
+        ASSERT_NE(m, nullptr);
+        draw_level_notes(m);
+        destruct_map(m);
+        if (c.hint_lines < 0) {
+            EXPECT_EQ(rows_of(254).first, -1);
+            continue;
+        }
+        auto box = rows_of(254);
+        EXPECT_GE(box.first, 105);                  // below the pause menu's box
+        EXPECT_LE(box.second, 239);
+        EXPECT_EQ(getpixel(offscreen, 0, 200), 3);  // the level shows at the sides
+        EXPECT_EQ(rows_of(33).first != -1, c.name_rows > 0);
+        // Lines of hint: runs of rows with hint text (the box's ring rows,
+        // 255 all along, aside).
+        int lines = 0;
+        bool in_line = false;
+        for (int y = 0; y < 240; ++y) {
+            bool text = false;
+            if (getpixel(offscreen, 11, y) != 255)
+                for (int x = 20; x < 300 && !text; ++x) text = getpixel(offscreen, x, y) == 255;
+            if (text && !in_line) ++lines;
+            in_line = text;
+        }
+        EXPECT_EQ(lines, c.hint_lines);
+    }
+}
+
 TEST_F(level_card_test, LinesBreakBetweenWordsOrInsideOneTooLong) {
     // The built-in font is 8 pixels a character.
     struct {

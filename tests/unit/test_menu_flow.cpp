@@ -22,6 +22,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/campaign.h"
 #include "base/comforts.h"
 #include "base/config.h"
 #include "base/manager.h"
@@ -31,7 +32,6 @@
 #include "input/gamepad.h"
 #include "menus/gamepad_options.h"
 #include "menus/menu.h"
-#include "menus/start_level.h"
 #include "menus/options.h"
 #include "menus/sound_options.h"
 #include "menus/title.h"
@@ -200,10 +200,13 @@ TEST_F(MenuFlow, TitleMenuAnswers) {
     } cases[] = {
         {"play", {ENTER}, ANSWER_PLAY, "\nRunning title menu.\nPlay selected.\n"},
         {"help", {DOWN, DOWN, ENTER}, ANSWER_HELP, "\nRunning title menu.\nHelp selected.\n"},
-        {"exit, reached by wrapping up past high scores", {UP, UP, ENTER}, ANSWER_BACK,
+        {"exit, the fourth item", {DOWN, DOWN, DOWN, ENTER}, ANSWER_BACK,
          "\nRunning title menu.\nExit selected.\n"},
-        {"high scores, shown until a key, then the menu again", {UP, ENTER, ENTER, DOWN, ENTER},
-         ANSWER_PLAY, "\nRunning title menu.\nHigh scores selected.\nPlay selected.\n"},
+        {"exit, reached by wrapping up past the guide and high scores", {UP, UP, UP, ENTER},
+         ANSWER_BACK, "\nRunning title menu.\nExit selected.\n"},
+        {"high scores, after exit, shown until a key, then the menu again",
+         {DOWN, DOWN, DOWN, DOWN, ENTER, ENTER, DOWN, DOWN, ENTER}, ANSWER_PLAY,
+         "\nRunning title menu.\nHigh scores selected.\nPlay selected.\n"},
         {"Escape jumps to exit, a second one leaves", {ESC, ESC}, ANSWER_BACK,
          "\nRunning title menu.\n"},
         {"Escape from the middle, then Enter on exit", {DOWN, ESC, ENTER}, ANSWER_BACK,
@@ -249,8 +252,8 @@ TEST_F(MenuFlow, BackingOutOfOptionsKeepsTheTitleHighlight) {
 }
 
 TEST_F(MenuFlow, SavedPageEndsTitleAndOptionsWithItsAnswer) {
-    // options > gameplay, flip balk, past the level card, save.
-    keys({DOWN, ENTER, DOWN, ENTER, RIGHT, DOWN, DOWN, ENTER});
+    // options > gameplay, flip balk, save.
+    keys({DOWN, ENTER, DOWN, ENTER, RIGHT, DOWN, ENTER});
     EXPECT_EQ(do_title(&manager), ANSWER_GAMEPLAY_SAVED);
     EXPECT_EQ(manager.balk, 0);
     EXPECT_EQ(log_text(),
@@ -267,17 +270,18 @@ TEST_F(MenuFlow, OptionsMenuLeadsToEachPage) {
     } cases[] = {
         {{ENTER, DOWN, DOWN, DOWN, DOWN, ENTER}, ANSWER_VIDEO_SAVED,
          "Video options selected.\n\nRunning video options menu.\nSave video options selected.\n"},
-        {{DOWN, ENTER, DOWN, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED,
+        {{DOWN, ENTER, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED,
          "Gameplay options selected.\n\nRunning gameplay options menu.\n"
          "Save gameplay options selected.\n"},
-        {{UP, UP, UP, UP, ENTER, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED,
+        {{DOWN, DOWN, ENTER, UP, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED,
          "Keyboard options selected.\n\nRunning keyboard options menu.\n"
          "Save keyboard options selected.\n"},
         // The sound page's save answers as the gameplay page's does: the
         // caller writes the settings.
-        {{UP, UP, UP, ENTER, UP, UP, ENTER}, ANSWER_GAMEPLAY_SAVED,
+        {{UP, UP, ENTER, UP, UP, ENTER}, ANSWER_GAMEPLAY_SAVED,
          "Sound options selected.\n\nRunning sound options menu.\n"
          "Save sound options selected.\n"},
+        {{DOWN, DOWN, DOWN, ENTER}, ANSWER_BACK, "Back selected.\n"},
         {{ESC, ENTER}, ANSWER_BACK, "Back selected.\n"},
         // A page left without saving keeps the options menu running.
         {{ENTER, ESC, ESC, ESC, ESC}, ANSWER_BACK, "Video options selected.\n"},
@@ -300,11 +304,14 @@ TEST_F(MenuFlow, ResolutionListStartsAndWraps) {
         uint16_t expect_w, expect_h;
     } cases[] = {
         {320, 240, LEFT, 320, 200},    {320, 240, RIGHT, 640, 480},
-        {1600, 1200, RIGHT, 320, 200}, {320, 200, LEFT, 1600, 1200},
+        // The whole-number scales follow the seven.
+        {1600, 1200, RIGHT, 960, 720}, {320, 200, LEFT, 1280, 960},
+        {960, 720, RIGHT, 1280, 960},  {960, 720, LEFT, 1600, 1200},
+        {1280, 960, RIGHT, 320, 200},  {1280, 960, LEFT, 960, 720},
         {800, 600, RIGHT, 1152, 864},  {800, 600, LEFT, 640, 480},
         {800, 600, ENTER, 1152, 864},  {640, 480, ENTER, 1024, 768},
         // Wider than every listed mode: starts on the widest one.
-        {1920, 1080, RIGHT, 320, 200}, {1920, 1080, LEFT, 1280, 1024},
+        {1920, 1080, RIGHT, 960, 720}, {1920, 1080, LEFT, 1280, 1024},
     };
     for (auto c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " key " +
@@ -322,9 +329,9 @@ TEST_F(MenuFlow, ResolutionListStartsAndWraps) {
 }
 
 TEST_F(MenuFlow, ResolutionStepsRoundTheWholeList) {
-    // Seven steps forward come back to the start, seven back likewise.
+    // Nine steps forward come back to the start, nine back likewise.
     for (int k : {RIGHT, LEFT}) {
-        keys({DOWN, k, k, k, k, k, k, k, DOWN, DOWN, DOWN, ENTER});
+        keys({DOWN, k, k, k, k, k, k, k, k, k, DOWN, DOWN, DOWN, ENTER});
         EXPECT_EQ(do_video_options(&manager, nullptr), ANSWER_VIDEO_SAVED);
         EXPECT_EQ(manager.screen_width, 640);
         EXPECT_EQ(manager.screen_height, 480);
@@ -370,9 +377,10 @@ TEST_F(MenuFlow, DroppedWorkingCopyLeavesSettingsAlone) {
         {"video, no save & back", do_video_options,
          {ENTER, DOWN, RIGHT, DOWN, ENTER, DOWN, ENTER, DOWN, DOWN, ENTER}},
         {"video, Escape", do_video_options, {ENTER, DOWN, LEFT, ESC, ESC}},
-        {"gameplay, no save & back", do_gameplay_options, {ENTER, UP, ENTER}},
+        {"gameplay, no save & back", do_gameplay_options, {ENTER, DOWN, DOWN, ENTER}},
         {"gameplay, Escape", do_gameplay_options, {RIGHT, ESC, ESC}},
-        {"keyboard, no save & back", do_keyboard_options, {ENTER, A, DOWN, ENTER, B, UP, UP, ENTER}},
+        {"keyboard, no save & back", do_keyboard_options,
+         {ENTER, A, DOWN, ENTER, B, UP, UP, UP, ENTER}},
         {"keyboard, Escape", do_keyboard_options, {ENTER, ESC, ESC, ESC}},
         {"sound, no save & back", do_sound_options, {RIGHT, DOWN, LEFT, DOWN, ENTER, DOWN, DOWN, ENTER}},
         {"sound, Escape", do_sound_options, {ENTER, DOWN, ENTER, ESC, ESC}},
@@ -399,8 +407,8 @@ TEST_F(MenuFlow, SettingsNoPageShowsSurviveEverySave) {
     } cases[] = {
         {"video", do_video_options, {ENTER, DOWN, RIGHT, DOWN, DOWN, DOWN, ENTER},
          ANSWER_VIDEO_SAVED},
-        {"gameplay", do_gameplay_options, {LEFT, DOWN, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED},
-        {"keyboard", do_keyboard_options, {ENTER, A, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED},
+        {"gameplay", do_gameplay_options, {LEFT, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED},
+        {"keyboard", do_keyboard_options, {ENTER, A, UP, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.page);
@@ -541,6 +549,37 @@ TEST_F(MenuFlow, KeyPromptTakesBufferedKeys) {
     EXPECT_EQ(get_scancode(), A);
 }
 
+// ---- help --------------------------------------------------------------------
+
+TEST_F(MenuFlow, HelpIsFourPagesEachAKeyApartThenTheBoxIn) {
+    // No timer in these tests: a thread ticks for the box-in.
+    std::atomic<bool> ticking{true};
+    std::thread ticker([&] {
+        while (ticking) {
+            update_counters();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::vector<int> background;   // of each page, when its key is read
+    auto page_seen = [&] { background.push_back(getpixel(offscreen, 318, 238)); };
+    keys({press(ENTER, page_seen), press(A, page_seen), press(ESC, page_seen),
+          press(ENTER, page_seen)});
+    // A page that waits for a fifth key is a failure; Escape moves it on.
+    int idle_polls = 0;
+    on_poll = [&](int) {
+        if (!script.empty() || ++idle_polls % 1000 != 0) return;
+        if (idle_polls == 1000) ADD_FAILURE() << "help waited for a fifth key";
+        simulate_keypress(ESC << 8);
+    };
+    do_help();
+    ticking = false;
+    ticker.join();
+    // Four pages on the help background, no fifth, then the bars met.
+    EXPECT_EQ(background, std::vector<int>(4, 11));
+    EXPECT_EQ(getpixel(offscreen, 160, 120), 254);
+    EXPECT_EQ(getpixel(offscreen, 0, 0), 254);
+}
+
 // ---- pause menu -------------------------------------------------------------
 
 class PauseMenu : public MenuFlow {
@@ -560,28 +599,33 @@ protected:
 TEST_F(PauseMenu, Answers) {
     struct {
         const char *what;
+        uint8_t confirm_exit;   // the setting "confirm exit"
         std::vector<int> script;
         uint8_t answer;
         const char *log;
     } cases[] = {
-        {"Escape resumes", {ESC}, ANSWER_PLAY, "\nRunning pause menu.\n"},
-        {"Enter resumes", {ENTER}, ANSWER_PLAY, "\nRunning pause menu.\nResume game selected.\n"},
-        {"exit game, confirmed", {UP, ENTER, UP, ENTER}, ANSWER_BACK,
+        {"Escape resumes", 0, {ESC}, ANSWER_PLAY, "\nRunning pause menu.\n"},
+        {"Enter resumes", 0, {ENTER}, ANSWER_PLAY, "\nRunning pause menu.\nResume game selected.\n"},
+        {"exit game leaves at once", 0, {DOWN, DOWN, ENTER}, ANSWER_BACK,
+         "\nRunning pause menu.\nExit selected.\n"},
+        {"restart level, after exit game", 0, {UP, ENTER}, ANSWER_RESTART,
+         "\nRunning pause menu.\nRestarting level.\n"},
+        {"Escape on exit game only moves to resume", 0, {DOWN, DOWN, ESC, ESC}, ANSWER_PLAY,
+         "\nRunning pause menu.\n"},
+        {"Left, Right and letters do nothing", 0, {LEFT, RIGHT, A, ENTER}, ANSWER_PLAY,
+         "\nRunning pause menu.\nResume game selected.\n"},
+        // With "confirm exit" on, exit game asks first.
+        {"asked, yes", 1, {DOWN, DOWN, ENTER, UP, ENTER}, ANSWER_BACK,
          "\nRunning pause menu.\nExit selected.\n\nRunning confirmation menu.\nYes selected.\n"},
-        {"exit game, then no: the pause menu stays", {UP, ENTER, ENTER, ESC, ESC}, ANSWER_PLAY,
+        {"asked, no: the pause menu stays", 1, {DOWN, DOWN, ENTER, ENTER, ESC, ESC}, ANSWER_PLAY,
          "\nRunning pause menu.\nExit selected.\n\nRunning confirmation menu.\nNo selected.\n"},
-        {"exit game, Escape means no", {UP, ENTER, ESC, UP, UP, UP, ENTER}, ANSWER_PLAY,
+        {"asked, Escape means no", 1, {DOWN, DOWN, ENTER, ESC, DOWN, DOWN, ENTER}, ANSWER_PLAY,
          "\nRunning pause menu.\nExit selected.\n\nRunning confirmation menu.\nNo selected.\n"
          "Resume game selected.\n"},
-        {"restart level", {DOWN, ENTER}, ANSWER_RESTART,
-         "\nRunning pause menu.\nRestarting level.\n"},
-        {"Escape on exit game only moves to resume", {UP, ESC, ESC}, ANSWER_PLAY,
-         "\nRunning pause menu.\n"},
-        {"Left, Right and letters do nothing", {LEFT, RIGHT, A, ENTER}, ANSWER_PLAY,
-         "\nRunning pause menu.\nResume game selected.\n"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
+        comforts.confirm_exit = c.confirm_exit;
         std::freopen(nullptr, "w+", log);
         script.assign(c.script.begin(), c.script.end());
         EXPECT_EQ(do_pause_menu(&manager, level), c.answer);
@@ -596,11 +640,45 @@ TEST_F(PauseMenu, DrawsTheGameBehindABox) {
         EXPECT_EQ(getpixel(offscreen, 9, 9), 255);   // ring of the box
         EXPECT_EQ(getpixel(offscreen, 8, 8), getpixel(offscreen, 7, 7));   // open corner
     };
-    // Down six times wraps round to "options"; the options menu is drawn
+    // Down five times wraps round to "options"; the options menu is drawn
     // over the map as well.
-    keys({press(DOWN, check), DOWN, DOWN, DOWN, DOWN, press(DOWN, check), press(ENTER, check),
+    keys({press(DOWN, check), DOWN, DOWN, DOWN, press(DOWN, check), press(ENTER, check),
           press(ESC, check), ESC, ESC, ESC});
     EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_PLAY);
+}
+
+TEST_F(PauseMenu, TheLevelsNameAndHintStandBelowTheBox) {
+    // Counts of a colour in the rows below the pause box (and the options box).
+    auto below_box = [this](int colour) {
+        int n = 0;
+        for (int y = 140; y < 240; y++)
+            for (int x = 0; x < 320; x++) n += getpixel(offscreen, x, y) == colour;
+        return n;
+    };
+    // A level without texts shows the pause menu alone over it.
+    clear_to_color(offscreen, 3);
+    int plain = -1;
+    keys({press(ESC, [&] { plain = below_box(33); })});
+    EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_PLAY);
+
+    // The same level with a name and a hint: both stand below the box, the
+    // name in the menus' title colour.
+    map *named = construct_empty_map("Thin Ice", "Kick the cube into the water, then walk across.",
+                                     20, 14, 16, 16);
+    ASSERT_NE(named, nullptr);
+    keys({press(ESC, [&] {
+        EXPECT_GT(below_box(33), plain);
+        EXPECT_EQ(getpixel(offscreen, 9, 9), 255);   // the menu's own box as ever
+        EXPECT_EQ(getpixel(offscreen, 8, 8), getpixel(offscreen, 7, 7));
+    })});
+    EXPECT_EQ(do_pause_menu(&manager, named), ANSWER_PLAY);
+
+    // The option pages opened from it show the level without them. (The
+    // bare level draws only its status bar: the picture is cleared first.)
+    keys({DOWN, press(ENTER, [this] { clear_to_color(offscreen, 3); }),
+          press(ESC, [&] { EXPECT_EQ(below_box(33), plain); }), ESC, ESC, ESC});
+    EXPECT_EQ(do_pause_menu(&manager, named), ANSWER_PLAY);
+    destruct_map(named);
 }
 
 TEST_F(PauseMenu, EscapeResumesOnlyOnceEscapeIsReleased) {
@@ -630,11 +708,10 @@ TEST_F(PauseMenu, SavedOptionsAreAppliedAndThePauseMenuStays) {
     choose_screen_for_run(CMD_SCREEN_FULLSCREEN);
     apply_screen_choice(&manager);
 
-    // options > gameplay, flip balk, save (past the level card); back in
-    // the pause menu still on
+    // options > gameplay, flip balk, save; back in the pause menu still on
     // "options": Enter opens it again, Escape twice leaves it, then Escape
     // goes to "resume game" and resumes.
-    keys({DOWN, DOWN, ENTER, DOWN, ENTER, ENTER, DOWN, DOWN, ENTER, ENTER, ESC, ESC, ESC, ESC});
+    keys({DOWN, ENTER, DOWN, ENTER, ENTER, DOWN, ENTER, ENTER, ESC, ESC, ESC, ESC});
     EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_PLAY);
     EXPECT_EQ(manager.balk, 0);
 
@@ -662,7 +739,7 @@ TEST_F(PauseMenu, SettingsThatCannotBeAppliedEndThePauseMenu) {
     load_config(cfg.c_str(), &manager);   // (the defaults: no file yet)
     manager.vsync = 0;   // no retrace to wait for without a display
     // Without a display no mode can be set: change the resolution and save.
-    keys({DOWN, DOWN, ENTER, ENTER, DOWN, RIGHT, DOWN, DOWN, DOWN,
+    keys({DOWN, ENTER, ENTER, DOWN, RIGHT, DOWN, DOWN, DOWN,
           press(ENTER, [] { screen = nullptr; })});
     EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_ERROR);
     screen = fake_screen;
@@ -676,40 +753,66 @@ TEST_F(PauseMenu, SettingsThatCannotBeAppliedEndThePauseMenu) {
 
 // ---- comforts: level card, start level, gamepad page ------------------------
 
-TEST_F(MenuFlow, GameplayPageTurnsTheLevelCardOnAndOff) {
+TEST_F(MenuFlow, GameplayPageKeepsItsItemsFirstAndTheComfortsAfter) {
+    // Items: balk, save, no save & back, level card, confirm exit, name
+    // entry. Each comfort is off at first, flipped by Enter, Left or Right,
+    // and kept only by a save.
     struct {
         const char *what;
         std::vector<int> script;
         uint8_t answer;
-        uint8_t level_card;
+        comfort_settings after;
     } cases[] = {
-        {"Enter flips it, save keeps it", {DOWN, ENTER, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED, 0},
-        {"Left and Right flip it too", {DOWN, LEFT, RIGHT, LEFT, DOWN, ENTER},
-         ANSWER_GAMEPLAY_SAVED, 0},
-        {"no save & back drops it", {DOWN, ENTER, UP, UP, ENTER}, ANSWER_BACK, 1},
-        {"Escape drops it", {DOWN, RIGHT, ESC, ESC}, ANSWER_BACK, 1},
+        {"Down then Enter saves, nothing changed", {DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED,
+         DEFAULT_COMFORTS},
+        {"level card on", {UP, UP, UP, ENTER, UP, UP, ENTER}, ANSWER_GAMEPLAY_SAVED,
+         {1, 1, 2, 3, 8, 0, 0, 0, ""}},
+        {"confirm exit on by Right", {UP, UP, RIGHT, ESC, UP, ENTER}, ANSWER_GAMEPLAY_SAVED,
+         {0, 1, 2, 3, 8, 1, 0, 0, ""}},
+        {"name entry on by Left", {UP, LEFT, DOWN, DOWN, ENTER}, ANSWER_GAMEPLAY_SAVED,
+         {0, 1, 2, 3, 8, 0, 1, 0, ""}},
+        {"no save & back drops them", {UP, ENTER, UP, ENTER, ESC, ENTER}, ANSWER_BACK,
+         DEFAULT_COMFORTS},
+        {"Escape drops them", {UP, RIGHT, ESC, ESC}, ANSWER_BACK, DEFAULT_COMFORTS},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
-        comforts.level_card = 1;
+        comforts = DEFAULT_COMFORTS;
+        std::freopen(nullptr, "w+", log);
         script.assign(c.script.begin(), c.script.end());
         EXPECT_EQ(do_gameplay_options(&manager, nullptr), c.answer);
-        EXPECT_EQ(comforts.level_card, c.level_card);
+        EXPECT_EQ(std::make_tuple(comforts.level_card, comforts.confirm_exit, comforts.name_entry),
+                  std::make_tuple(c.after.level_card, c.after.confirm_exit, c.after.name_entry));
         EXPECT_EQ(manager.balk, 1);   // the balk item was not touched
     }
 }
 
-TEST_F(MenuFlow, PlayOffersTheLevelsReachedOnceALaterOneWasReached) {
+TEST_F(MenuFlow, KeyboardPageTurnsTheLetterRollOverOnAfterItsOwnItems) {
+    // Up from "up" is the roll-over; its save comes with the keys'.
+    keys({UP, ENTER, UP, UP, ENTER});
+    EXPECT_EQ(do_keyboard_options(&manager, nullptr), ANSWER_KEYBOARD_SAVED);
+    EXPECT_EQ(comforts.letter_rollover, 1);
+    keys({UP, RIGHT, LEFT, RIGHT, ESC, ESC});   // dropped
+    EXPECT_EQ(do_keyboard_options(&manager, nullptr), ANSWER_BACK);
+    EXPECT_EQ(comforts.letter_rollover, 1);
+    keys({UP, LEFT, UP, UP, ENTER});
+    EXPECT_EQ(do_keyboard_options(&manager, nullptr), ANSWER_KEYBOARD_SAVED);
+    EXPECT_EQ(comforts.letter_rollover, 0);
+}
+
+TEST_F(MenuFlow, PlayStartsAtTheFirstLevelAndContinueAtALevelReached) {
     scratch_dir dir;
     load_progress("progress.txt", 16);
     ASSERT_EQ(furthest_level(), 0);
-    std::freopen(nullptr, "w+", log);
 
-    // Nothing reached: play starts at once, at the first level.
-    keys({ENTER});
-    EXPECT_EQ(do_title(&manager), ANSWER_PLAY);
-    EXPECT_EQ(take_start_level(), 0);
-    EXPECT_EQ(log_text(), "\nRunning title menu.\nPlay selected.\n");
+    // Nothing reached: no "continue"; Up three times from "play" is "exit".
+    for (const auto &keys_pressed : {std::vector<int>{ENTER}, std::vector<int>{UP, UP, UP, ENTER}}) {
+        std::freopen(nullptr, "w+", log);
+        script.assign(keys_pressed.begin(), keys_pressed.end());
+        do_title(&manager);
+        EXPECT_EQ(take_start_level(), 0);
+    }
+    EXPECT_EQ(log_text(), "\nRunning title menu.\nExit selected.\n");
 
     reach_level(2);
     struct {
@@ -719,16 +822,16 @@ TEST_F(MenuFlow, PlayOffersTheLevelsReachedOnceALaterOneWasReached) {
         uint16_t start;
         const char *log;
     } cases[] = {
-        {"continue at the furthest", {ENTER, ENTER}, ANSWER_PLAY, 2, "Starting at level 3.\n"},
-        {"Left goes back a level", {ENTER, LEFT, ENTER}, ANSWER_PLAY, 1, "Starting at level 2.\n"},
-        {"Right wraps to the first", {ENTER, RIGHT, ENTER}, ANSWER_PLAY, 0,
-         "Starting at level 1.\n"},
-        {"and Left from the first to the furthest", {ENTER, RIGHT, LEFT, LEFT, ENTER}, ANSWER_PLAY,
-         1, "Starting at level 2.\n"},
-        {"back to the title, then exit", {ENTER, DOWN, ENTER, UP, UP, ENTER}, ANSWER_BACK, 0,
-         "Back selected.\nExit selected.\n"},
-        {"Escape twice backs out", {ENTER, ESC, ESC, ESC, ESC}, ANSWER_BACK, 0,
-         "\nRunning start level menu.\n"},
+        {"play starts at the first level all the same", {ENTER}, ANSWER_PLAY, 0,
+         "\nRunning title menu.\nPlay selected.\n"},
+        {"continue, one Up from play, at the furthest", {UP, ENTER}, ANSWER_PLAY, 2,
+         "\nRunning title menu.\nContinue selected.\nStarting at level 3.\n"},
+        {"Left goes back a level", {UP, LEFT, ENTER}, ANSWER_PLAY, 1,
+         "\nRunning title menu.\nContinue selected.\nStarting at level 2.\n"},
+        {"Right wraps to the first", {UP, RIGHT, ENTER}, ANSWER_PLAY, 0,
+         "\nRunning title menu.\nContinue selected.\nStarting at level 1.\n"},
+        {"exit keeps its place", {DOWN, DOWN, DOWN, ENTER}, ANSWER_BACK, 0,
+         "\nRunning title menu.\nExit selected.\n"},
     };
     for (auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -736,11 +839,7 @@ TEST_F(MenuFlow, PlayOffersTheLevelsReachedOnceALaterOneWasReached) {
         script.assign(c.script.begin(), c.script.end());
         EXPECT_EQ(do_title(&manager), c.answer);
         EXPECT_EQ(take_start_level(), c.start);
-        std::string l = log_text();
-        EXPECT_EQ(l.rfind("\nRunning title menu.\nPlay selected.\n\nRunning start level menu.\n", 0),
-                  0u)
-            << l;
-        EXPECT_NE(l.find(c.log), std::string::npos) << l;
+        EXPECT_EQ(log_text(), c.log);
     }
 }
 
@@ -789,7 +888,7 @@ TEST_F(MenuFlow, GamepadPageWithoutAPadSaysSoAndChangesNothing) {
     keys({ENTER, A, UP, ENTER});   // the prompt takes any key
     EXPECT_EQ(do_gamepad_options(&manager, nullptr), ANSWER_BACK);
     EXPECT_EQ(comforts.pad_breath, DEFAULT_COMFORTS.pad_breath);
-    keys({UP, UP, ENTER, UP, UP, ENTER});   // options > gamepad, save
+    keys({UP, ENTER, UP, UP, ENTER});   // options > gamepad (the last item), save
     EXPECT_EQ(do_options(&manager, nullptr), ANSWER_GAMEPLAY_SAVED);
     EXPECT_NE(log_text().find("Gamepad options selected.\n\nRunning gamepad options menu.\n"),
               std::string::npos);

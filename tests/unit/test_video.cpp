@@ -132,17 +132,23 @@ TEST(Video, WithoutADisplayEveryStepOfTheFallbackChainIsLoggedAndShown) {
     EXPECT_EQ(manager.sprites, nullptr);
 }
 
-// A screen side above 8192 pixels or a screen smaller than 320 by 200
-// (only a hand-edited settings file holds one) is refused like a mode the
+// A screen side above 8192 pixels, or one side of 0 with the other not
+// (only a hand-edited settings file holds one), is refused like a mode the
 // library cannot set, without asking the library: its X11 driver overflows
-// on huge sizes or the X server ends the game, and a window a few pixels
-// high shows nothing. The previous mode is then tried as usual.
+// on huge sizes or the X server ends the game. The previous mode is then
+// tried as usual. Screens smaller than the options' smallest, 320 by 200,
+// go to the library like any other size: whatever it says is the answer
+// (here, without a display, it refuses every mode in its own words).
 TEST(Video, ScreenSizesNoScreenHasAreRefusedBeforeTheLibrarySeesThem) {
     const struct {
         uint16_t width, height;
-    } cases[] = {{40000, 480}, {6, 480}, {0, 0}, {320, 199}, {319, 240}};
+        bool refused;
+    } cases[] = {{40000, 480, true}, {0, 480, true}, {640, 0, true},  {8193, 8193, true},
+                 {319, 240, false},  {320, 199, false}, {6, 480, false}, {1, 1, false},
+                 {0, 0, false}};
     const std::string refused =
-        "Screens smaller than 320 x 200 or with sides of more than 8192 pixels are not supported\n";
+        "Screens with one side of 0 pixels or with sides of more than 8192 pixels are not "
+        "supported\n";
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         scratch_dir dir;
@@ -161,13 +167,23 @@ TEST(Video, ScreenSizesNoScreenHasAreRefusedBeforeTheLibrarySeesThem) {
         std::string asked = std::to_string(c.width) + " x " + std::to_string(c.height);
         expect_in_order(log.text(), {
             "Setting graphics mode to " + asked + " x 256 windowed.\n",
-            "\nERROR:  Unable to change graphics mode:  " + refused,
+            "\nERROR:  Unable to change graphics mode:  ",
             "Attempting to change back into previous mode, 640 x 8193 x 256 windowed.\n",
             "\nERROR:  Unable to change into previous graphics mode:  " + refused,
         });
-        EXPECT_NE(shown.find("unable to change graphics mode to " + asked + " x 256 windowed.\n" +
-                             refused),
-                  std::string::npos)
+        // The reason the first mode failed: the game's own, or the library's.
+        const std::string lead = "Unable to change graphics mode:  ";
+        size_t at = log.text().find(lead);
+        ASSERT_NE(at, std::string::npos);
+        std::string reason = log.text().substr(at + lead.size());
+        reason = reason.substr(0, reason.find('\n') + 1);
+        EXPECT_EQ(reason.find("not supported") != std::string::npos, c.refused) << reason;
+        if (c.refused) {
+            EXPECT_EQ(reason, refused);
+        }
+        EXPECT_EQ(shown.find("unable to change graphics mode to " + asked + " x 256 windowed.\n" +
+                             refused) != std::string::npos,
+                  c.refused)
             << shown;
         uninit_video();
     }
@@ -248,7 +264,7 @@ int retrace_waits = 0;
 void count_retrace_wait() { retrace_waits++; }
 }  // namespace
 
-TEST(Video, OnlyAFrameThatChangedWaitsForTheRetrace) {
+TEST(Video, OnlyAFrameThatChangedWaitsForTheRetraceUnlessDrawnAlways) {
     offscreen_bitmap off;
     clear_offscreen(3);
     fake_screen s(640, 480);
@@ -266,6 +282,10 @@ TEST(Video, OnlyAFrameThatChangedWaitsForTheRetrace) {
         {"the same again", [] {}, 2},
         {"a new screen", [] { forget_shown_frame(); }, 3},
         {"vsync off", [] { manager.vsync = 0; putpixel(offscreen, 0, 0, 9); }, 3},
+        // With draw always on as well, every copy waits, changed or not.
+        {"draw always and vsync", [] { manager.vsync = 1; manager.draw_always = 1; }, 4},
+        {"the same again, drawn always", [] {}, 5},
+        {"draw always without vsync", [] { manager.vsync = 0; }, 5},
     };
     for (const auto &f : frames) {
         SCOPED_TRACE(f.what);
@@ -275,6 +295,7 @@ TEST(Video, OnlyAFrameThatChangedWaitsForTheRetrace) {
         EXPECT_EQ(getpixel(screen, 639, 479), getpixel(offscreen, 319, 239));
         EXPECT_EQ(getpixel(screen, 0, 0), getpixel(offscreen, 0, 0));
     }
+    manager.draw_always = 0;
     free_frame_copies();
 }
 
