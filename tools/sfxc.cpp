@@ -3,6 +3,7 @@
 //
 //   sfxc <source dir> <output .dat> <work dir> <path of Allegro's dat tool>
 //   sfxc --measure <source dir>
+//   sfxc --recording <raw file> <rate> <channels>
 //
 // Every sound is rendered to a 16-bit mono WAV file at 22050 Hz in the work
 // folder, then `dat` grabs them all as SAMP objects, each named after its
@@ -11,7 +12,10 @@
 // length, peak (dBFS), integrated loudness (LUFS), DC, the share of energy
 // off the harmonic series of its worst pitched voice (dB; "-" without one)
 // and, for tunes, the loop seam's jump against the largest step elsewhere.
-// --measure makes no files.
+// --measure makes no files. --recording measures what the game played, as
+// 16-bit little-endian samples (channels interleaved): its integrated
+// loudness, peak, samples at full scale and largest step, then every half
+// second the loudness of the 400 ms around it and the largest step in it.
 //
 // How a sound is made: the voices are rendered at twice the output rate,
 // the square, saw and triangle waves with their corners smoothed the way a
@@ -343,6 +347,9 @@ void block_dc(std::vector<double> &s, bool wrap) {
 std::vector<double> finish(const std::vector<double> &hi, bool wrap, double gain, double lufs) {
     std::vector<double> s = decimate(hi, wrap);
     block_dc(s, wrap);
+    // An effect ends where the filter's tail has died away.
+    if (!wrap)
+        while (s.size() > 1 && std::fabs(s.back()) < 1e-4) s.pop_back();
     if (lufs > -100) {
         double now = sound_measure::loudness(s, RATE);
         if (now < -100) fail("silent: no loudness to scale");
@@ -644,13 +651,61 @@ void print_measures(const std::string &name, const made &m) {
     std::printf("\n");
 }
 
+// Measures a recording of the game's output; see the head of this file.
+int measure_recording(const char *path, double rate, int channels) {
+    std::FILE *f = std::fopen(path, "rb");
+    if (!f) fail("cannot read %s", path);
+    std::vector<std::vector<double>> ch(static_cast<size_t>(channels));
+    unsigned char frame[16];
+    size_t full_scale = 0;
+    while (std::fread(frame, 2, static_cast<size_t>(channels), f) == static_cast<size_t>(channels)) {
+        for (int c = 0; c < channels; c++) {
+            int v = static_cast<int16_t>(frame[2 * c] | frame[2 * c + 1] << 8);
+            if (v >= 32767 || v <= -32768) full_scale++;
+            ch[static_cast<size_t>(c)].push_back(v / 32768.0);
+        }
+    }
+    std::fclose(f);
+    size_t n = ch[0].size();
+    if (n < static_cast<size_t>(rate)) fail("%s holds less than a second", path);
+    double peak = 0, step = 0;
+    for (const auto &c : ch) {
+        peak = std::max(peak, sound_measure::peak(c));
+        step = std::max(step, sound_measure::largest_step(c));
+    }
+    std::printf("recording: %.1f s  %.1f LUFS  peak %.2f dBFS  %zu samples at full scale  largest step %.3f\n",
+                static_cast<double>(n) / rate, sound_measure::loudness(ch, rate), sound_measure::db(peak), full_scale,
+                step);
+    size_t half = static_cast<size_t>(rate / 2), block = static_cast<size_t>(rate * 0.4);
+    for (size_t at = 0; at + half <= n; at += half) {
+        size_t from = at + half / 2 > block / 2 ? at + half / 2 - block / 2 : 0;
+        std::vector<std::vector<double>> window;
+        double jump = 0;
+        for (const auto &c : ch) {
+            window.emplace_back(c.begin() + static_cast<long>(from),
+                                c.begin() + static_cast<long>(std::min(n, from + block)));
+            std::vector<double> part(c.begin() + static_cast<long>(at), c.begin() + static_cast<long>(at + half));
+            jump = std::max(jump, sound_measure::largest_step(part));
+        }
+        std::printf("%7.1f s  %6.1f LUFS  step %.3f\n", static_cast<double>(at) / rate,
+                    sound_measure::loudness(window, rate), jump);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--recording") == 0) {
+        int channels = std::atoi(argv[4]);
+        if (channels < 1 || channels > 8) fail("channels must be 1 to 8");
+        return measure_recording(argv[2], number(argv[3]), channels);
+    }
     bool measure_only = argc == 3 && std::strcmp(argv[1], "--measure") == 0;
     if (argc != 5 && !measure_only) {
         std::fprintf(stderr, "usage: sfxc <source dir> <output .dat> <work dir> <dat tool>\n"
-                             "       sfxc --measure <source dir>\n");
+                             "       sfxc --measure <source dir>\n"
+                             "       sfxc --recording <raw file> <rate> <channels>\n");
         return 2;
     }
     std::string src = measure_only ? argv[2] : argv[1];

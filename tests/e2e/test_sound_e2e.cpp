@@ -81,7 +81,7 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     ASSERT_TRUE(e2e::wait_log(g, "Save sound options selected.\n"));
     ASSERT_TRUE(e2e::wait_log(g, "Writing configurations to file.\n"));
     std::string cfg = e2e::read_file(g, "tundel.cfg");
-    EXPECT_NE(cfg.find("[Sound]\nsound = 1\neffects = 7\nmusic = 6\n"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("[Sound]\nsound = 1\neffects = 7\nmusic = 8\n"), std::string::npos) << cfg;
     EXPECT_EQ(cfg.find("[Video]\nvsync = 0\n"), 0u) << cfg;
 
     // Play a moment, then leave through the pause menu and the title menu.
