@@ -150,7 +150,7 @@ TEST(Config, SavingWritesSeventeenKeysAndKeepsHandWrittenCheats) {
         "Keyboard.right=83",       "Keyboard.breath=107",     "Keyboard.pillar=105",
         "Keyboard.spin=44",
         // The sound settings, in a section of their own.
-        "Sound.sound=1",           "Sound.effects=8",         "Sound.music=6",
+        "Sound.sound=1",           "Sound.effects=8",         "Sound.music=8",
         // The comforts' own sections, beside the game's.
         "Comforts.level_card=1",   "Gamepad.breath=1",        "Gamepad.pillar=2",
         "Gamepad.spin=3",          "Gamepad.pause=8",
@@ -200,7 +200,7 @@ TEST(Config, TheSoundSectionReadsSafelyAndIsWrittenAfterTheOthers) {
     EXPECT_EQ(written[0], "Video.vsync=0");
     EXPECT_EQ(written[6], "Cheats.ignore_time=1");
     EXPECT_EQ(std::vector<std::string>(written.end() - 8, written.end() - 5),
-              (std::vector<std::string>{"Sound.sound=1", "Sound.effects=2", "Sound.music=6"}));
+              (std::vector<std::string>{"Sound.sound=1", "Sound.effects=2", "Sound.music=8"}));
 }
 
 TEST(Config, SavingAModeThatCannotBeSetWritesThePreviousModeAndReportsIt) {
