@@ -11,7 +11,8 @@
 // Both forms print one line of measures per sound (see sound_measure.h):
 // length, peak (dBFS), integrated loudness (LUFS), DC, the share of energy
 // off the harmonic series of its worst pitched voice (dB; "-" without one)
-// and, for tunes, the loop seam's jump against the largest step elsewhere.
+// and, for tunes, the loop seam's jump against the largest step elsewhere
+// and the loudness of each track against the whole tune.
 // --measure makes no files. --recording measures what the game played, as
 // 16-bit little-endian samples (channels interleaved): its integrated
 // loudness, peak, samples at full scale and largest step, then every half
@@ -382,6 +383,7 @@ struct made {
     std::vector<double> samples;
     double aliasing = -200;   // the worst pitched voice's off-harmonic share, dB
     bool looped = false;
+    std::string tracks;       // each track's loudness against the whole tune, LU
 };
 
 void open_source(const std::string &path, std::vector<std::pair<int, std::vector<std::string>>> &lines) {
@@ -577,16 +579,23 @@ made build_score(const std::string &path) {
     made m;
     m.looped = true;
     uint32_t seed = 1;
+    std::vector<std::pair<std::string, double>> track_loudness;
     for (const auto &name : order) {
         const voice &v = instruments[name];
         double top = 0;
+        std::vector<double> track(hi.size(), 0.0);
         for (const note &n : notes[name]) {
-            render(v, n.freq, n.beats * beat * v.legato, static_cast<size_t>(n.start * beat * HI_RATE), hi,
+            render(v, n.freq, n.beats * beat * v.legato, static_cast<size_t>(n.start * beat * HI_RATE), track,
                    true, seed++);
             top = std::max(top, n.freq);
         }
+        track_loudness.push_back({name, sound_measure::loudness(track, HI_RATE)});
+        for (size_t i = 0; i < hi.size(); i++) hi[i] += track[i];
         if (top > 0) m.aliasing = std::max(m.aliasing, voice_aliasing(v, top * std::pow(2.0, top_semitones(v) / 12)));
     }
+    double whole = sound_measure::loudness(hi, HI_RATE);
+    for (const auto &t : track_loudness) m.tracks += " " + t.first + std::string(t.second - whole < 0 ? " " : " +") +
+                                                     std::to_string(std::lround(t.second - whole));
     m.samples = finish(hi, true, gain, lufs);
     return m;
 }
@@ -647,7 +656,8 @@ void print_measures(const std::string &name, const made &m) {
                 sound_measure::loudness(s, RATE), sound_measure::dc(s));
     if (m.aliasing > -199) std::printf("%6.1f dB", m.aliasing);
     else std::printf("     - dB");
-    if (m.looped) std::printf("  seam %.2f", sound_measure::seam_jump(s));
+    if (m.looped) std::printf("  seam %.2f\n      tracks (LU against the tune):%s", sound_measure::seam_jump(s),
+                              m.tracks.c_str());
     std::printf("\n");
 }
 
