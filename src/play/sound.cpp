@@ -24,7 +24,7 @@ constexpr int FADE_MS = 200;        // a tune fades in and out over this
 constexpr int DUCK_MS = 120;        // the music dips this fast under a jingle,
 constexpr int UNDUCK_MS = 600;      // and comes back this slowly after it
 constexpr int DUCK_DIVISOR = 6;     // to a sixth (-16 dB)
-constexpr int JINGLE_WAIT_MS = 160; // a jingle lets an effect of its frame be heard first
+constexpr int JINGLE_WAIT_MS = 160; // a jingle lets an effect just before it be heard first
 
 using sound_clock = std::chrono::steady_clock;
 
@@ -38,6 +38,7 @@ int music_voice = -1;
 int music_target = -1;             // the volume the music voice was last sent to
 unsigned levels_cleared = 0;
 sound_clock::time_point ducked_until;
+sound_clock::time_point last_effect;   // when an effect or cue last started
 
 // Voices fading out, released once their fade is over.
 struct fading {
@@ -156,6 +157,7 @@ void sync_music() {
 void play_effect(sound_event e, int frequency) {
     if (!effects[e]) return;
     play_sample(effects[e], sound_volume(manager.sfx_volume), 128, frequency, 0);
+    if (sound_event_classes[e] != SOUND_JINGLE) last_effect = sound_clock::now();
 }
 
 // A jingle lowers the music for as long as it sounds.
@@ -238,24 +240,28 @@ void update_sound() {
         if (cue.step > step[cue.event]) step[cue.event] = cue.step;
     if (step[SND_CLEARED] >= 0) levels_cleared++;
     bool playable = sound_playing() && manager.sfx_volume > 0;
-    bool others = false;   // effects or cues in this frame
-    for (int e = 0; e < SND_EVENT_COUNT; e++)
-        if (step[e] >= 0 && sound_event_classes[e] != SOUND_JINGLE) others = true;
-    for (int e = 0; e < SND_EVENT_COUNT; e++) {
-        if (step[e] < 0 || !playable || !effects[e]) continue;
-        auto event = static_cast<sound_event>(e);
-        int frequency = sound_step_frequency(static_cast<uint8_t>(step[e]));
-        if (sound_event_classes[e] != SOUND_JINGLE) {
-            play_effect(event, frequency);
-            continue;
-        }
-        int wait = others ? JINGLE_WAIT_MS : 0;
-        duck_for(event, wait);
-        if (wait == 0 || waiting_count == MAX_WAITING) {
-            play_effect(event, frequency);
-        } else {
-            waiting_jingles[waiting_count++] = {event, frequency,
-                                                sound_clock::now() + std::chrono::milliseconds(wait)};
+    // Effects and cues first, then the jingles.
+    for (bool jingles : {false, true}) {
+        for (int e = 0; e < SND_EVENT_COUNT; e++) {
+            if (step[e] < 0 || !playable || !effects[e]) continue;
+            if ((sound_event_classes[e] == SOUND_JINGLE) != jingles) continue;
+            auto event = static_cast<sound_event>(e);
+            int frequency = sound_step_frequency(static_cast<uint8_t>(step[e]));
+            if (!jingles) {
+                play_effect(event, frequency);
+                continue;
+            }
+            // A jingle starts a moment after the last effect.
+            int since = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(sound_clock::now() - last_effect).count());
+            int wait = since >= 0 && since < JINGLE_WAIT_MS ? JINGLE_WAIT_MS - since : 0;
+            duck_for(event, wait);
+            if (wait == 0 || waiting_count == MAX_WAITING) {
+                play_effect(event, frequency);
+            } else {
+                waiting_jingles[waiting_count++] = {event, frequency,
+                                                    sound_clock::now() + std::chrono::milliseconds(wait)};
+            }
         }
     }
     if (sound_playing()) play_waiting_jingles();

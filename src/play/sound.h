@@ -18,7 +18,8 @@ bool sound_playing();
 // Drains the event queue: every event raised since the last call is played
 // once (several of a kind in one frame sound once, at the highest step), and
 // the settings in force are applied to the tune. A jingle raised with other
-// sounds waits a moment for them. Without sound the events are dropped.
+// sounds, or just after one, waits a moment for it. Without sound the
+// events are dropped.
 void update_sound();
 
 // The play tune of the level being played: the play tunes take turns, the
