@@ -1,7 +1,8 @@
 // sound_sheet: lets a reviewer hear and see every sound of a sound datafile
 // without the game. Writes each SAMP object as <name>.wav into the output
 // folder, and sheet.bmp there: one row per sound with its name, length,
-// peak level, and its waveform (the highest and lowest level of each column).
+// peak level, integrated loudness and DC, and its waveform (the highest and
+// lowest level of each column).
 //
 //   sound_sheet <sounds.dat> <output folder>
 
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "sound_measure.h"
 
 namespace {
 
@@ -112,12 +115,16 @@ int main(int argc, char **argv) {
             return 1;
         }
         double seconds = static_cast<double>(s->len) / s->freq, peak = 0;
-        for (unsigned long i = 0; i < s->len; i++) peak = std::max(peak, std::abs(level(s, i)));
+        std::vector<double> all(s->len);
+        for (unsigned long i = 0; i < s->len; i++) all[i] = level(s, i);
+        peak = sound_measure::peak(all);
+        double lufs = sound_measure::loudness(all, s->freq), dc = sound_measure::dc(all);
 
         int y = 2 + row * ROW_H, mid = y + ROW_H / 2;
         textprintf_ex(sheet, font, 4, y + 6, text, -1, "%s", name);
         textprintf_ex(sheet, font, 4, y + 18, text, -1, "%.2f s  peak %d%%", seconds,
                       static_cast<int>(peak * 100 + 0.5));
+        textprintf_ex(sheet, font, 100, y + 6, text, -1, "%.1f LUFS", lufs);
         hline(sheet, LABEL_W, mid, SHEET_W - 10, grid);
         // The full-scale lines: a waveform touching them is clipped.
         hline(sheet, LABEL_W, y + 1, SHEET_W - 10, grid);
@@ -138,8 +145,8 @@ int main(int argc, char **argv) {
             vline(sheet, LABEL_W + c, mid - static_cast<int>(hi * half), mid - static_cast<int>(lo * half),
                   (hi > 0.99 || lo < -0.99) ? loud : wave);
         }
-        std::printf("%-12s %6.2f s  peak %3d%%  %s\n", name, seconds, static_cast<int>(peak * 100 + 0.5),
-                    wav.c_str());
+        std::printf("%-12s %6.2f s  peak %3d%%  %6.1f LUFS  DC %+.4f  %s\n", name, seconds,
+                    static_cast<int>(peak * 100 + 0.5), lufs, dc, wav.c_str());
         row++;
     }
     std::string bmp = out + "/sheet.bmp";

@@ -215,7 +215,7 @@ void do_game_over(uint32_t score) {
 
 void do_won(uint32_t score) {
     play_music(MUSIC_NONE);
-    push_sound_event(SND_CLEARED);
+    push_sound_event(SND_GAME_WON);
     update_sound();
     show_won1();
     wait_for_key();

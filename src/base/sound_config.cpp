@@ -19,7 +19,7 @@ uint8_t read_volume(const char *key, int fallback) {
 void read_sound_config(game_manager *m) {
     m->sound_on = config_read_int(SECTION, "sound", 1) != 0;
     m->sfx_volume = read_volume("effects", 8);
-    m->music_volume = read_volume("music", 6);
+    m->music_volume = read_volume("music", 8);
 }
 
 void write_sound_config(const game_manager *m) {

@@ -1,16 +1,24 @@
 #include "base/sound_events.h"
 
+#include "base/manager.h"
+
 namespace {
 
 constexpr unsigned QUEUE_SIZE = 64;
 sound_cue queue[QUEUE_SIZE];
 unsigned head = 0, count = 0;
+uint32_t clock_start = 0, last_left = 0;   // the count the time-low warning follows
 
 }  // namespace
 
 bool is_time_low_tick(uint32_t time_left) {
-    if (time_left == 0 || time_left > 1000) return false;
-    return time_left % (time_left > 200 ? 200 : 40) == 0;
+    if (time_left + 1 != last_left) clock_start = time_left + 1;
+    last_left = time_left;
+    uint32_t second = manager.fps ? manager.fps : 40;
+    uint32_t from = clock_start / 5 < 10 * second ? clock_start / 5 : 10 * second;
+    if (time_left == 0 || time_left > from) return false;
+    if (time_left % second == 0) return true;
+    return time_left <= 3 * second && second >= 2 && time_left % (second / 2) == 0;
 }
 
 void push_sound_event(sound_event e, uint8_t step) {

@@ -68,7 +68,10 @@ void do_breath(player *p, map *m) {
         return;
     }
 
-    if (p->breaths >= p->max_breaths) return;
+    if (p->breaths >= p->max_breaths) {
+        push_sound_event(SND_FAIL);
+        return;
+    }
     // The shot starts on the hero's own square (between squares, the one
     // he is entering) and flies towards the square in front.
     projectile *shot = construct_projectile(PROJECTILE_BREATH, static_cast<uint8_t>(r - pe->dy),
@@ -112,6 +115,8 @@ void do_pillar(player *p, map *m) {
     } else if (is_tile_empty_feature(FEATURE_PILLAR, m, r, c) &&
                construct_feature(FEATURE_PILLAR, r, c, 0, 1, FEATURE_IDLE, m) != nullptr) {
         push_sound_event(SND_PILLAR_UP);
+    } else {
+        push_sound_event(SND_FAIL);
     }
     // The hero goes through the motion whether or not anything changed.
     set_player_status(p, PLAYER_RAISING, m);

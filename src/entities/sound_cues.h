@@ -1,5 +1,6 @@
-// What the player hears when a baddie changes status: frozen, kicked,
-// knocked away, shattered, sinking, drowning. Raised as sound events.
+// What the player hears when a baddie changes status: frozen, thawing,
+// kicked, coming to rest, knocked away, shattered, sinking, drowning, an
+// ice cube melting away. Raised as sound events.
 #pragma once
 #include <cstdint>
 

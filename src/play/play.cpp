@@ -9,6 +9,7 @@
 #include "input/window.h"
 #include "video/draw.h"
 #include "video/video.h"
+#include "world/map.h"
 #include "world/map_logic.h"
 
 uint8_t play_map(map *m) {
@@ -20,7 +21,7 @@ uint8_t play_map(map *m) {
     manager.ticks = 1;   // one tick runs at once
     bool redraw = true;
     uint8_t result = PLAY_ON;
-    play_music(play_tune());
+    sound_play_begins(m, m->time);
     while (result == PLAY_ON) {
         // Every due tick runs before the next frame: a slow machine draws
         // fewer frames without slowing the game.
@@ -39,6 +40,7 @@ uint8_t play_map(map *m) {
         // draw_always on, for a moment on every pass).
         if (result == PLAY_ON) wait_for_tick(manager.draw_always);
     }
+    sound_play_ends(m, m->time, result == PLAY_PAUSED);
     write_to_log(manager.log, 0, "Playing map paused or completed.  Average FPS:  %f.\n",
                  static_cast<double>(manager.fps_average.load()));
     return result;

@@ -169,9 +169,9 @@ TEST(Config, TheSoundSectionReadsSafelyAndIsWrittenAfterTheOthers) {
         const char *file;
         uint8_t on, effects, music;
     } cases[] = {
-        {"[Video]\nvsync = 0\n", 1, 8, 6},   // a file from before the section existed
+        {"[Video]\nvsync = 0\n", 1, 8, 8},   // a file from before the section existed
         {"[Sound]\nsound = 0\neffects = 10\nmusic = 0\n", 0, 10, 0},
-        {"[Sound]\nsound = 7\neffects = 11\nmusic = -1\n", 1, 8, 6},   // out of range: defaults
+        {"[Sound]\nsound = 7\neffects = 11\nmusic = -1\n", 1, 8, 8},   // out of range: defaults
     };
     for (auto &c : cases) {
         scratch_dir dir;

@@ -49,12 +49,28 @@ TEST(SoundQueue, KeepsOrderAndDropsWhatOverflows) {
     EXPECT_EQ(drain(), heard{});
 }
 
-TEST(SoundQueue, TimeLowSoundsEvery200TicksThenEvery40) {
-    struct { uint32_t left; bool low; } cases[] = {
-        {1001, false}, {1000, true}, {999, false}, {800, true}, {600, true}, {240, false},
-        {200, true},   {160, true},  {120, true},  {41, false}, {40, true},  {0, false},
+TEST(SoundQueue, TimeLowSoundsInTheLastTenSecondsOrFifthOfTheClock) {
+    manager.fps = 40;
+    // The ticks left at which a clock counted down from `clock` warns.
+    auto warnings = [](uint32_t clock, uint32_t down_to = 0) {
+        std::vector<uint32_t> out;
+        for (uint32_t left = clock; left-- > down_to;)
+            if (is_time_low_tick(left)) out.push_back(left);
+        return out;
     };
-    for (auto &c : cases) EXPECT_EQ(is_time_low_tick(c.left), c.low) << c.left;
+    using ticks = std::vector<uint32_t>;
+    // Ten seconds are 400 ticks: a long level warns for those, every second
+    // and in the last three every half second.
+    EXPECT_EQ(warnings(4000), (ticks{400, 360, 320, 280, 240, 200, 160, 120, 100, 80, 60, 40, 20}));
+    // A 750-tick level warns in its last fifth, 150 ticks.
+    EXPECT_EQ(warnings(750), (ticks{120, 100, 80, 60, 40, 20}));
+    EXPECT_EQ(warnings(30), (ticks{}));
+    // A count broken off (a new attempt) starts a new clock; one that goes
+    // on where it stopped (after a pause) keeps its own.
+    EXPECT_EQ(warnings(4000, 2000), ticks{});
+    EXPECT_EQ(warnings(750), (ticks{120, 100, 80, 60, 40, 20}));
+    EXPECT_EQ(warnings(4000, 500), ticks{});
+    EXPECT_EQ(warnings(500), (ticks{400, 360, 320, 280, 240, 200, 160, 120, 100, 80, 60, 40, 20}));
 }
 
 TEST(SoundPlay, AScriptedLevelRaisesItsEventsInOrder) {
@@ -80,20 +96,22 @@ TEST(SoundPlay, AScriptedLevelRaisesItsEventsInOrder) {
 }
 
 TEST(SoundPlay, TheLevelsTimeRunningLowIsHeard) {
-    scenario s({"P.B"}, 16, 1003);
+    manager.fps = 40;
+    scenario s({"P.B"}, 16, 1003);   // a fifth of the clock: the last 200 ticks
     clear_sound_events();
-    s.hold(2);
+    s.hold(802);
     EXPECT_EQ(drain(), heard{});
-    s.hold(1);   // 1000 left
+    s.hold(1);   // 200 left
     EXPECT_EQ(drain(), heard{"time_low"});
-    s.hold(199);
+    s.hold(39);
     EXPECT_EQ(drain(), heard{});
-    s.hold(1);   // 800 left
+    s.hold(1);   // 160 left
     EXPECT_EQ(drain(), heard{"time_low"});
     // Ignoring the time stops the count, and the warning with it.
     manager.ignore_time = 1;
     s.hold(400);
     EXPECT_EQ(drain(), heard{});
+    manager.ignore_time = 0;
 }
 
 TEST(SoundPlay, FeaturesAndGoodiesRaiseTheirEvents) {
@@ -121,15 +139,41 @@ TEST(SoundPlay, FeaturesAndGoodiesRaiseTheirEvents) {
         {"hive", {"P...B", "....."},
          [](map *m) { notify_hive(construct_feature(FEATURE_HIVE, 1, 3, 0, 1, FEATURE_IDLE, m), BADDIE_WANDERER); },
          "30 none", {"hive"}},
-        // The cube comes back once the hero has stepped out of its way.
+        // The cube comes to rest at the bouncer, and comes back once the hero
+        // has stepped out of its way.
         {"bouncer", {"PC...", "....B"},
          [](map *m) { construct_feature(FEATURE_BOUNCER, 0, 4, -1, 0, FEATURE_IDLE, m); },
-         "1 spin right\n1 breath\n8 down\n40 none", {"kick", "bouncer", "kick"}},
+         "1 spin right\n1 breath\n8 down\n40 none", {"kick", "bouncer", "cube_stop", "kick"}},
     };
     for (auto &c : cases) {
         srand(1);
         scenario s(c.picture);
         if (c.setup) c.setup(s.m);
+        clear_sound_events();
+        s.play(c.script);
+        EXPECT_EQ(drain(), c.expected) << c.name;
+    }
+}
+
+TEST(SoundPlay, CubesAtRestThawingAndFailedActionsAreHeard) {
+    struct {
+        const char *name;
+        std::vector<std::string> picture;
+        const char *script;
+        heard expected;
+    } cases[] = {
+        // Slid two squares, it stops against the block.
+        {"cube stops", {"PC..#B"}, "1 spin right\n1 breath\n40 none", {"kick", "cube_stop"}},
+        // Left alone, a frozen cube starts to thaw, then melts away.
+        {"cube thaws", {"P.C..B"}, "1600 none", {"thaw", "vanish"}},
+        {"no room for a pillar", {"P#..B"}, "1 spin right\n1 pillar\n20 none", {"fail"}},
+        // Two breaths in flight are all he has.
+        {"no breath left", {"P.........B"}, "1 spin right\n1 breath\n2 none\n1 breath\n2 none\n1 breath\n1 none",
+         {"breath", "breath", "fail"}},
+    };
+    for (auto &c : cases) {
+        srand(1);
+        scenario s(c.picture, 16, 5000);
         clear_sound_events();
         s.play(c.script);
         EXPECT_EQ(drain(), c.expected) << c.name;
