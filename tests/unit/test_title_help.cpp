@@ -9,6 +9,7 @@
 #include "base/manager.h"
 #include "input/controls.h"
 #include "input/key_names.h"
+#include "video/backdrop.h"
 #include "video/help_pages.h"
 #include "video/text_wrap.h"
 #include "video/video.h"
@@ -72,6 +73,8 @@ TEST(IllustratedHelp, PagesFitAndFindEveryPicture) {
     manager.sprites = sprites;
     offscreen = create_bitmap(320, 240);
     font_ingame = font;
+    BITMAP *ground = create_bitmap(320, 240);
+    draw_backdrop(ground);
     for (const controls &keys : {DEFAULT_KEYS, LONG_KEYS}) {
         manager.keymap = keys;
         for (int page = 1; page <= ILLUSTRATED_HELP_PAGES; page++) {
@@ -79,17 +82,33 @@ TEST(IllustratedHelp, PagesFitAndFindEveryPicture) {
             help_page_report r = draw_illustrated_help(page);
             EXPECT_EQ(r.missing_pictures, 0);
             EXPECT_GT(r.bottom, 40);
-            EXPECT_LE(r.bottom, 238);
-            int ground = getpixel(offscreen, 0, 0);
+            EXPECT_LE(r.bottom, BACKDROP_SEA_TOP - 16) << "into the footer";
             int ink = 0;
             for (int y = 0; y < 240; y++)
-                for (int x = 318; x < 320; x++) ink += getpixel(offscreen, x, y) != ground;
+                for (int x = 318; x < 320; x++) ink += getpixel(offscreen, x, y) != getpixel(ground, x, y);
             EXPECT_EQ(ink, 0) << "text runs into the right edge";
         }
     }
+    destroy_bitmap(ground);
     destroy_bitmap(offscreen);
     offscreen = nullptr;
     manager.keymap = old_keys;
     manager.sprites = old_sprites;
     unload_datafile(sprites);
+}
+
+// The guide's keys: Left and Right turn the pages and stop at either end,
+// Enter and Space read on and end the guide after the last page, Escape
+// ends it anywhere, and any other key leaves the page as it is.
+TEST(IllustratedHelp, GuideKeysTurnThePages) {
+    const int last = ILLUSTRATED_HELP_PAGES;
+    const struct {
+        int page, key, next;
+    } cases[] = {
+        {1, SCAN_RIGHT, 2}, {3, SCAN_LEFT, 2},   {1, SCAN_LEFT, 1},  {last, SCAN_RIGHT, last},
+        {2, SCAN_ENTER, 3}, {2, KEY_SPACE, 3},   {last, SCAN_ENTER, 0}, {1, SCAN_ESC, 0},
+        {4, SCAN_ESC, 0},   {3, SCAN_UP, 3},     {3, SCAN_Z, 3},     {3, SCAN_ALT, 3},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(guide_turn(c.page, c.key), c.next) << "page " << c.page << " key " << c.key;
 }
