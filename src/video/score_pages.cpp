@@ -35,7 +35,7 @@ constexpr int HEADLINE_Y = 12;
 constexpr int COLUMNS_Y = 38;
 constexpr int FIRST_ROW_Y = 56;
 constexpr int ROW_STEP = 16;
-constexpr int FOOT_Y = 224;
+constexpr int FOOT_Y = BACKDROP_SEA_TOP - 10;   // on the sky, just above the sea
 
 FONT *page_font() { return font_ingame ? font_ingame : font; }
 
