@@ -19,6 +19,7 @@ constexpr int COLOUR_ICE_SHADE = 56;
 constexpr int STAR_COUNT = 36;
 constexpr int ICE_TOP = 232;   // the ice shelf's first row
 constexpr int TILE_WATER = 8, TILE_ICE = 0;
+constexpr int CUBE_X = 278, HERO_X = 298;
 
 uint32_t ticks = 0;
 
@@ -61,6 +62,12 @@ void draw_backdrop(BITMAP *bmp, uint32_t tick) {
     tile_row(bmp, TILE_ICE, 0, ICE_TOP, bmp->h - ICE_TOP);
     hline(bmp, 0, ICE_TOP - 1, bmp->w - 1, COLOUR_ICE_SHADE);
     hline(bmp, 0, ICE_TOP, bmp->w - 1, COLOUR_ICE_EDGE);
+    // At the right end of the ice Tundel keeps watch beside a frozen cube,
+    // clear of the texts, which are centred or on the left.
+    BITMAP *cube = actor_picture(SPR_BADDIES, 0, 1, 0, 1, 0);
+    BITMAP *hero = actor_picture(SPR_PLAYER, 0, 0, -1, 0, tick);
+    if (cube) masked_blit(cube, bmp, 0, 0, CUBE_X, ICE_TOP + 4 - cube->h, cube->w, cube->h);
+    if (hero) draw_sprite_h_flip(bmp, hero, HERO_X, ICE_TOP + 4 - hero->h);
 }
 
 void reset_backdrop() { ticks = 0; }
