@@ -1,10 +1,14 @@
 // contact_sheet: draws every animation of a sprite datafile into one BMP,
 // frame by frame at twice the size, each labelled with its path in the
-// datafile (kind/status/heading) and its timing.
+// datafile in words (baddie/wanderer/frozen/left) and its timing. The first
+// row puts the frozen baddies side by side, to check that each can be told
+// from the others.
 //
 //   contact_sheet <sprites7.dat> <sheet.bmp>
 
 #include <allegro.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,11 +35,82 @@ constexpr int GAP = 6;
 const char *const top_labels[] = {"baddie", "feature", "unused", "goodie", "tile",
                                   "life", "palette", "player", "projectile"};
 
+// Names for the numbers of the datafile's paths, by top object: kinds, then
+// statuses. A number with no name here is shown as it is.
+const char *const baddie_kinds[] = {"cube baddie", "pusher", "wanderer", "chaser", "shore walker"};
+const char *const baddie_statuses[] = {"standing", "frozen",   "thawing",  "sliding", "sliding thawing",
+                                       "walking",  "drowning", "shattering", "knocked", "sinking",
+                                       "emerging", "kicking",  "gone"};
+const char *const feature_kinds[] = {"pillar", "block", "hive", "pow", "bouncer", "low wall", "fence"};
+const char *const feature_statuses[] = {"idle", "releasing", "bouncing", "removed"};
+const char *const goodie_kinds[] = {"bag", "bonus", "extra life"};
+const char *const goodie_statuses[] = {"resting", "moving", "collected"};
+const char *const player_statuses[] = {"standing", "walking", "breathing", "kicking", "raising",
+                                       "dying",    "cleared", "still",     "finished"};
+const char *const projectile_kinds[] = {"breath"};
+const char *const projectile_statuses[] = {"new", "flying", "spent"};
+const char *const tile_graphics[] = {"ice",     "water 1", "water 2", "water 3", "water 4",
+                                     "water 5", "water 6", "new ice", "water"};
+
+struct name_table {
+    const char *const *names;
+    int count;
+};
+template <size_t N>
+constexpr name_table table(const char *const (&names)[N]) {
+    return {names, static_cast<int>(N)};
+}
+
+// The tables for each level below a top object (the player has no kinds).
+struct top_names {
+    name_table levels[2];
+};
+const top_names top_tables[] = {
+    {{table(baddie_kinds), table(baddie_statuses)}},
+    {{table(feature_kinds), table(feature_statuses)}},
+    {{{nullptr, 0}, {nullptr, 0}}},
+    {{table(goodie_kinds), table(goodie_statuses)}},
+    {{table(tile_graphics), {nullptr, 0}}},
+    {{{nullptr, 0}, {nullptr, 0}}},
+    {{{nullptr, 0}, {nullptr, 0}}},
+    {{table(player_statuses), {nullptr, 0}}},
+    {{table(projectile_kinds), table(projectile_statuses)}},
+};
+
+// The heading objects' names in words: "=" or "==" up or down, "!" or "!="
+// sideways at the first level; "+" down or right, "-" up or left at the
+// second; a name beginning with d stands for any heading.
+std::string heading_word(const std::string &first, const std::string &second) {
+    if (!first.empty() && first[0] == 'd') return "any";
+    bool sideways = first[0] == '!';
+    bool plus = !second.empty() && second[0] == '+';
+    if (!second.empty() && second[0] == 'd') return sideways ? "sideways" : "up/down";
+    if (sideways) return plus ? "right" : "left";
+    return plus ? "down" : "up";
+}
+
+// "baddie/2/1/!/-" becomes "baddie/wanderer/frozen/left".
+std::string label_in_words(int top, const std::vector<std::string> &path) {
+    std::string out = top_labels[top];
+    size_t i = 0;
+    for (const name_table &t : top_tables[top].levels) {
+        if (!t.names || i >= path.size()) break;
+        const std::string &n = path[i++];
+        bool digits = !n.empty() && std::isdigit(static_cast<unsigned char>(n[0]));
+        int number = std::atoi(n.c_str());
+        out += "/" + (digits && number < t.count ? std::string(t.names[number]) : n);
+    }
+    if (path.size() == i + 2) return out + "/" + heading_word(path[i], path[i + 1]);
+    for (; i < path.size(); i++) out += "/" + path[i];
+    return out;
+}
+
 struct entry {
     std::string label, timing;
     DATAFILE *frames;   // nested datafile of bitmaps, or null for a lone bitmap
     BITMAP *single;
     bool opaque;        // tiles and the life icon are drawn without see-through
+    std::vector<BITMAP *> row;   // pictures of several animations side by side
 };
 
 std::vector<entry> entries;
@@ -51,9 +127,10 @@ bool all_bitmaps(DATAFILE *dat) {
     return true;
 }
 
-void collect(DATAFILE *obj, const std::string &label, bool opaque) {
+void collect(DATAFILE *obj, int top, const std::vector<std::string> &path, bool opaque) {
+    std::string label = label_in_words(top, path);
     if (obj->type == DAT_BITMAP) {
-        entries.push_back({label, "", nullptr, static_cast<BITMAP *>(obj->dat), opaque});
+        entries.push_back({label, "", nullptr, static_cast<BITMAP *>(obj->dat), opaque, {}});
         return;
     }
     if (obj->type != DAT_FILE) return;
@@ -66,7 +143,7 @@ void collect(DATAFILE *obj, const std::string &label, bool opaque) {
             std::string held = prop(f, "NTIC");
             if (!held.empty()) timing += "  f" + std::to_string(f - inner) + ":" + held;
         }
-        entries.push_back({label, timing, inner, nullptr, opaque});
+        entries.push_back({label, timing, inner, nullptr, opaque, {}});
         return;
     }
     // Numbered objects (kinds, statuses, graphics) in numeric order.
@@ -79,11 +156,43 @@ void collect(DATAFILE *obj, const std::string &label, bool opaque) {
     };
     std::stable_sort(children.begin(), children.end(),
                      [&](DATAFILE *a, DATAFILE *b) { return key(a) < key(b); });
-    for (DATAFILE *d : children) collect(d, label + "/" + prop(d, "NAME"), opaque);
+    for (DATAFILE *d : children) {
+        std::vector<std::string> below = path;
+        below.push_back(prop(d, "NAME"));
+        collect(d, top, below, opaque);
+    }
+}
+
+// Finds a nested object by its names, one level at a time; a level whose
+// objects are all headings takes the first.
+DATAFILE *find_path(DATAFILE *obj, const std::vector<std::string> &names) {
+    for (const std::string &n : names) {
+        if (!obj || obj->type != DAT_FILE) return nullptr;
+        DATAFILE *found = nullptr;
+        for (DATAFILE *d = static_cast<DATAFILE *>(obj->dat); d->type != DAT_END && !found; d++)
+            if (n.empty() || prop(d, "NAME") == n) found = d;
+        obj = found;
+    }
+    return obj;
+}
+
+// The first row: every baddie kind frozen, first frame, side by side.
+void add_frozen_row(DATAFILE *baddies) {
+    entry e = {"frozen:", "", nullptr, nullptr, false, {}};
+    for (int kind = 0; kind < static_cast<int>(sizeof baddie_kinds / sizeof baddie_kinds[0]); kind++) {
+        DATAFILE *anim = find_path(baddies, {std::to_string(kind), "1", "", ""});
+        if (!anim || anim->type != DAT_FILE) continue;
+        DATAFILE *first = static_cast<DATAFILE *>(anim->dat);
+        if (first->type != DAT_BITMAP) continue;
+        e.row.push_back(static_cast<BITMAP *>(first->dat));
+        e.label += std::string(e.row.size() > 1 ? ", " : " ") + baddie_kinds[kind];
+    }
+    if (!e.row.empty()) entries.push_back(e);
 }
 
 int entry_height(const entry &e) {
     int h = e.single ? e.single->h : 0;
+    for (BITMAP *b : e.row) h = std::max(h, b->h);
     if (e.frames)
         for (DATAFILE *f = e.frames; f->type != DAT_END; f++)
             h = std::max(h, static_cast<BITMAP *>(f->dat)->h);
@@ -122,9 +231,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "contact_sheet: %s is not laid out like sprites7.dat\n", argv[1]);
         return 1;
     }
+    add_frozen_row(&dat[0]);
     for (int i = 0; i < count && i < 9; i++) {
         if (i == 2 || i == 6) continue;
-        collect(&dat[i], top_labels[i], i == 4 || i == 5);
+        collect(&dat[i], i, {}, i == 4 || i == 5);
     }
 
     // Fill columns of equal height, one after the other.
@@ -154,6 +264,10 @@ int main(int argc, char **argv) {
                    SHEET_TIMING, -1);
         int fx = x;
         if (e.single) draw_frame(sheet, e.single, fx, ey + LABEL_H, e.opaque);
+        for (BITMAP *b : e.row) {   // spaced well apart, each on its own ice
+            draw_frame(sheet, b, fx, ey + LABEL_H, e.opaque);
+            fx += b->w * SCALE + 8;
+        }
         if (e.frames)
             for (DATAFILE *f = e.frames; f->type != DAT_END; f++) {
                 BITMAP *b = static_cast<BITMAP *>(f->dat);
@@ -161,7 +275,16 @@ int main(int argc, char **argv) {
                 fx += b->w * SCALE + 2;
             }
     }
-    int failed = save_bitmap(argv[2], sheet, static_cast<RGB *>(dat[6].dat));
+    // Written beside the sheet first, so a failed run leaves the old one.
+    std::string temporary = std::string(argv[2]) + ".tmp";
+    bool failed = save_bmp(temporary.c_str(), sheet, static_cast<RGB *>(dat[6].dat)) != 0;
+    if (!failed) {
+        int fd = open(temporary.c_str(), O_RDONLY);
+        failed = fd < 0 || fsync(fd) != 0;
+        if (fd >= 0 && close(fd) != 0) failed = true;
+        if (!failed && std::rename(temporary.c_str(), argv[2]) != 0) failed = true;
+    }
+    if (failed) std::remove(temporary.c_str());
     destroy_bitmap(sheet);
     unload_datafile(dat);
     if (failed) {

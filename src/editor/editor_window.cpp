@@ -1,5 +1,6 @@
-// The level editor's window. The canvas is 480 by 360 pixels, stretched to
-// the window like the game's frame: the level at the top left exactly as
+// The level editor's window. The canvas is 480 by 360 pixels, shown in the
+// middle of the window at the largest whole-number scale that fits, so
+// every pixel of it is the same size: the level at the top left exactly as
 // the game draws it (320 by 240), the palette to its right, and below them
 // the level's texts, the last message, the warnings and the keys.
 #include "editor/editor_window.h"
@@ -23,6 +24,7 @@
 #include "input/window.h"
 #include "play/play.h"
 #include "video/draw.h"
+#include "video/text_wrap.h"
 #include "video/video.h"
 #include "world/level_file.h"
 #include "world/map.h"
@@ -35,6 +37,7 @@ constexpr int VIEW_W = OFFSCREEN_W, VIEW_H = OFFSCREEN_H;
 constexpr int PALETTE_X = 326, PALETTE_Y = 4, CELL = 24, PALETTE_COLS = 6;
 constexpr int TEXT_X = 4, TEXT_Y = 246, LINE = 10;
 constexpr int MAX_WARNING_LINES = 5;
+constexpr int MAX_HINT_LINES = 3;
 constexpr int DEFAULT_COLS = 20, DEFAULT_ROWS = 14;
 
 struct editor {
@@ -54,8 +57,12 @@ struct editor {
     map *palette = nullptr;    // one actor per palette item, for their pictures
     BITMAP *canvas = nullptr;
     BITMAP *game_view = nullptr;   // the game's own 320 by 240 frame
+    BITMAP *framed = nullptr;      // the canvas in the middle of a window-sized
+                                   // picture, a whole-number part of the window
+    int frame_x = 0, frame_y = 0, frame_scale = 1;
     bool quit = false, quit_asked = false;
     int colour_text = 0, colour_warning = 0, colour_select = 0, colour_back = 0, colour_dim = 0;
+    int colour_rim = 0, colour_border = 0;
 };
 
 void say(editor &ed, const std::string &text) {
@@ -150,9 +157,43 @@ void outline_tile(editor &ed, int row, int col, int colour, int inset) {
     rect(ed.canvas, x + 1, y + 1, x2 - 1, y2 - 1, colour);
 }
 
-bool mouse_on_canvas(int &x, int &y) {
-    x = mouse_x * CANVAS_W / (SCREEN_W > 0 ? SCREEN_W : CANVAS_W);
-    y = mouse_y * CANVAS_H / (SCREEN_H > 0 ? SCREEN_H : CANVAS_H);
+// The scale the canvas is shown at: the largest whole number at which it
+// fits the window (1 in the usual 640 by 480 one, with a border round it);
+// 0 when even 1 does not fit and the canvas is squeezed into the window.
+int whole_scale() {
+    if (SCREEN_W < CANVAS_W || SCREEN_H < CANVAS_H) return 0;
+    int sx = SCREEN_W / CANVAS_W, sy = SCREEN_H / CANVAS_H;
+    return sx < sy ? sx : sy;
+}
+
+// Makes the window-sized picture the canvas is framed in: the window's size
+// divided by the scale, so the copy to the window only multiplies pixels.
+void frame_canvas(editor &ed) {
+    int k = whole_scale();
+    if (k == 0) {
+        if (ed.framed) destroy_bitmap(ed.framed);
+        ed.framed = nullptr;
+        ed.frame_x = ed.frame_y = 0;
+        return;
+    }
+    int w = SCREEN_W / k, h = SCREEN_H / k;
+    if (!ed.framed || ed.framed->w != w || ed.framed->h != h || ed.frame_scale != k) {
+        if (ed.framed) destroy_bitmap(ed.framed);
+        ed.framed = create_bitmap_ex(8, w, h);
+    }
+    ed.frame_scale = k;
+    ed.frame_x = (w - CANVAS_W) / 2;
+    ed.frame_y = (h - CANVAS_H) / 2;
+}
+
+bool mouse_on_canvas(const editor &ed, int &x, int &y) {
+    if (ed.framed) {
+        x = mouse_x / ed.frame_scale - ed.frame_x;
+        y = mouse_y / ed.frame_scale - ed.frame_y;
+    } else {
+        x = mouse_x * CANVAS_W / (SCREEN_W > 0 ? SCREEN_W : CANVAS_W);
+        y = mouse_y * CANVAS_H / (SCREEN_H > 0 ? SCREEN_H : CANVAS_H);
+    }
     return x >= 0 && y >= 0 && x < CANVAS_W && y < CANVAS_H;
 }
 
@@ -218,14 +259,20 @@ void draw_editor(editor &ed, const std::string &prompt_line) {
                               : ed.opened + " (F2 asks where to save the source)") +
              (ed.modified ? " *" : ""));
     text(ed, TEXT_X, ty += LINE, ed.colour_text, "name: " + (ed.level.has_name ? ed.level.name : "-"));
-    text(ed, TEXT_X, ty += LINE, ed.colour_text, "hint: " + (ed.level.has_note ? ed.level.note : "-"));
+    // A long hint goes on over a few lines, broken between words.
+    std::string hint = "hint: " + (ed.level.has_note ? ed.level.note : "-");
+    char hint_lines[MAX_HINT_LINES][WRAP_LINE_SIZE];
+    int hint_count = wrap_text(font, hint.c_str(), CANVAS_W - 2 * TEXT_X, false, hint_lines, MAX_HINT_LINES);
+    for (int i = 0; i < hint_count; i++) text(ed, TEXT_X, ty += LINE, ed.colour_text, hint_lines[i]);
     text(ed, TEXT_X, ty += LINE, ed.colour_text,
          "time " + std::to_string(ed.level.time) + " ticks, grid " + std::to_string(ed.level.cols) + " x " +
              std::to_string(ed.level.rows));
     text(ed, TEXT_X, ty += LINE, ed.colour_select, ed.message);
-    for (size_t i = 0; i < ed.warnings.size() && static_cast<int>(i) < MAX_WARNING_LINES; i++) {
+    // The hint's extra lines take the place of warnings.
+    int warning_lines = MAX_WARNING_LINES - (hint_count > 1 ? hint_count - 1 : 0);
+    for (size_t i = 0; i < ed.warnings.size() && static_cast<int>(i) < warning_lines; i++) {
         std::string w = "! " + ed.warnings[i].text;
-        if (static_cast<int>(i) == MAX_WARNING_LINES - 1 && ed.warnings.size() > i + 1)
+        if (static_cast<int>(i) == warning_lines - 1 && ed.warnings.size() > i + 1)
             w = "! and " + std::to_string(ed.warnings.size() - i) + " more warnings";
         text(ed, TEXT_X, ty += LINE, ed.colour_warning, w);
     }
@@ -237,13 +284,23 @@ void draw_editor(editor &ed, const std::string &prompt_line) {
         text(ed, TEXT_X, CANVAS_H - 2 * LINE, ed.colour_text, prompt_line);
     }
 
-    // The pointer.
+    // The pointer: a white cross in a dark rim, seen on pale ice and on
+    // dark water alike.
     int mx, my;
-    if (mouse_on_canvas(mx, my)) {
+    if (mouse_on_canvas(ed, mx, my)) {
+        rectfill(ed.canvas, mx - 5, my - 1, mx + 5, my + 1, ed.colour_rim);
+        rectfill(ed.canvas, mx - 1, my - 5, mx + 1, my + 5, ed.colour_rim);
         line(ed.canvas, mx - 4, my, mx + 4, my, ed.colour_text);
         line(ed.canvas, mx, my - 4, mx, my + 4, ed.colour_text);
     }
+    frame_canvas(ed);
+    if (ed.framed) {
+        clear_to_color(ed.framed, ed.colour_border);
+        blit(ed.canvas, ed.framed, 0, 0, ed.frame_x, ed.frame_y, CANVAS_W, CANVAS_H);
+        offscreen = ed.framed;
+    }
     draw_to_screen();
+    offscreen = ed.canvas;
 }
 
 // Asks for a line of text at the bottom of the window. False when Escape
@@ -467,7 +524,7 @@ struct drag_state {
 
 void on_mouse(editor &ed, drag_state &d) {
     int x = 0, y = 0, row = -1, col = -1;
-    bool inside = mouse_on_canvas(x, y);
+    bool inside = mouse_on_canvas(ed, x, y);
     bool left = mouse_b & 1, right = mouse_b & 2;
     bool on_level = inside && tile_under(ed, x, y, row, col);
     const palette_item &item = palette_items()[ed.selected_item];
@@ -543,6 +600,8 @@ void run_editor(const char *path) {
     ed.colour_dim = makecol(160, 160, 176);
     ed.colour_warning = makecol(255, 64, 32);
     ed.colour_select = makecol(255, 224, 0);
+    ed.colour_rim = makecol(0, 0, 0);
+    ed.colour_border = makecol(12, 12, 20);
     set_window_title("Tundel level editor");
     build_palette(ed);
 
@@ -574,4 +633,5 @@ void run_editor(const char *path) {
     destruct_map(ed.view);
     destruct_map(ed.palette);
     destroy_bitmap(ed.canvas);
+    if (ed.framed) destroy_bitmap(ed.framed);
 }

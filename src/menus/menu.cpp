@@ -13,6 +13,7 @@
 #include "input/gamepad.h"
 #include "input/window.h"
 #include "play/sound.h"
+#include "video/backdrop.h"
 #include "video/draw.h"
 #include "video/video.h"
 
@@ -269,7 +270,10 @@ uint8_t menu_loop(const menu_def &def, map *level, const menu_backdrop *backdrop
 }  // namespace
 
 uint8_t run_menu(const menu_def &def, map *level, menu_action act, void *context) {
-    return menu_loop(def, level, nullptr, act, context);
+    // Without a game behind it a menu stands on the title's sky and ice,
+    // as every full screen does.
+    static constexpr menu_backdrop sky = {reset_backdrop, advance_backdrop, draw_backdrop_frame};
+    return menu_loop(def, level, level ? nullptr : &sky, act, context);
 }
 
 uint8_t run_menu_over(const menu_def &def, const menu_backdrop *backdrop, menu_action act, void *context) {

@@ -8,6 +8,7 @@
 #include "base/manager.h"
 #include "input/window.h"
 #include "video/draw.h"
+#include "video/event_feedback.h"
 #include "video/video.h"
 #include "world/map.h"
 #include "world/map_logic.h"
@@ -22,16 +23,25 @@ uint8_t play_map(map *m) {
     bool redraw = true;
     uint8_t result = PLAY_ON;
     sound_play_begins(m, m->time);
+    reset_event_feedback();
     while (result == PLAY_ON) {
         // Every due tick runs before the next frame: a slow machine draws
         // fewer frames without slowing the game.
+        int ran = 0;
         while (manager.ticks.load() > 0 && result == PLAY_ON) {
             redraw = true;
             result = play_tick(m);
             manager.ticks.fetch_sub(1);
+            ran++;
         }
+        // The flashes and lines see the events before the sound player
+        // takes them.
+        watch_play_events(m, ran);
         update_sound();
-        if (redraw) draw_map(m);
+        if (redraw) {
+            draw_map(m);
+            draw_event_feedback(m);
+        }
         if (redraw || manager.draw_always) {
             draw_to_screen();
             redraw = false;

@@ -1,8 +1,10 @@
-// The illustrated help pages. A page is a headline and a column of items;
-// an item shows one or two pictures from the sprite datafile, each on the
-// ground it is met on (ice, water, new ice), and beside them a few lines on
-// what the thing does. Texts name keys with {breath}-style marks, filled in
-// from the keys as set, so the pages follow the player's own settings.
+// The illustrated guide. A page is a headline and a column of items on the
+// title's night sky; an item shows one or two pictures from the sprite
+// datafile, each on the ground it is met on (ice, water, new ice), and
+// beside them a few lines on what the thing does. Texts name keys with
+// {breath}-style marks, filled in from the keys as set, so the pages follow
+// the player's own settings. A footer gives the page number and the keys
+// that turn the pages.
 #include "video/help_pages.h"
 
 #include <allegro.h>
@@ -12,8 +14,11 @@
 #include <string>
 
 #include "base/manager.h"
+#include "input/controls.h"
+#include "input/gamepad.h"
 #include "input/key_names.h"
 #include "input/window.h"
+#include "video/backdrop.h"
 #include "video/draw.h"
 #include "video/screens.h"
 #include "video/sprite_pictures.h"
@@ -22,12 +27,15 @@
 
 namespace {
 
-// The help pages' colours, the headline in the highlight colours.
-constexpr int COLOUR_BACKGROUND = 11;
+// The help pages' text colours, the headline in the highlight colours, the
+// footer in the menu title's.
 constexpr int COLOUR_OUTLINE = 1;
 constexpr int COLOUR_TEXT = 17;
 constexpr int COLOUR_HEADLINE_OUTLINE = 7;
 constexpr int COLOUR_HEADLINE_TEXT = 39;
+constexpr int COLOUR_FOOTER_OUTLINE = 254;
+constexpr int COLOUR_FOOTER_TEXT = 33;
+constexpr int FOOTER_Y = BACKDROP_SEA_TOP - 12;   // on the sky, just above the sea
 
 constexpr int HEADLINE_Y = 6;
 constexpr int FIRST_ITEM_Y = 26;
@@ -92,12 +100,15 @@ const page PAGES[ILLUSTRATED_HELP_PAGES] = {
       {{baddie(2, 7, ICE, 6), NONE}, "Frozen pusher, wanderer and shore walker shatter when kicked."},
       {{NONE, NONE}, nullptr}}},
     {"Ice cubes and new ice",
-     {{{baddie(2, 2, ICE, 3), baddie(0, 2, ICE, 9)}, "Thawing: the freeze runs out. Cube baddies melt away."},
+     {{{baddie(2, 2, ICE, 3), baddie(0, 2, ICE, 9)},
+       "Frozen baddies, and the cubes a level starts with, thaw after a while. Cube baddies melt away."},
       {{{PIC_BADDIE, 0, 3, 1, 0, ICE, 0}, baddie(2, 8)},
        "A kicked cube knocks baddies away and shatters frozen ones."},
       {{baddie(3, 1), NONE}, "A kick only wakes a frozen chaser. No points for that."},
       {{baddie(0, 9, WATER, 0), {PIC_TILE, NEW_ICE, 0, 0, 0, NO_GROUND, 0}},
        "A sliding cube that reaches water sinks, and the water becomes ice."},
+      {{{PIC_BADDIE, 0, 3, 1, 0, ICE, 0}, baddie(0, 1)},
+       "A cube kicked against a cube that touches it pushes both; both sink into one water tile."},
       {{baddie(2, 6, WATER, 0), NONE}, "A baddie knocked into the water drowns."},
       {{NONE, NONE}, nullptr}}},
     {"Things on the ice",
@@ -113,6 +124,7 @@ const page PAGES[ILLUSTRATED_HELP_PAGES] = {
      {{{thing(PIC_GOODIE, 0), NONE}, "Red bag: collect them all to finish the level. 1000 points."},
       {{thing(PIC_GOODIE, 1), NONE}, "Bonus: 3200 points, more for each one a sliding cube collects."},
       {{thing(PIC_GOODIE, 2), NONE}, "Extra life: one more try."},
+      {{thing(PIC_GOODIE, 0), baddie(2, 5)}, "Baddies cannot walk through bags and bonuses."},
       {{{PIC_LIFE, 0, 0, 0, 0, NO_GROUND, 0}, NONE},
        "The bar on top shows the score, the time and the lives left."},
       {{NONE, NONE}, nullptr}}},
@@ -204,7 +216,7 @@ FONT *page_font() { return font_ingame ? font_ingame : font; }
 }  // namespace
 
 help_page_report draw_illustrated_help(int number) {
-    clear_to_color(offscreen, COLOUR_BACKGROUND);
+    draw_backdrop(offscreen);
     _textmode = -1;
     help_page_report report = {0, 0};
     if (number < 1 || number > ILLUSTRATED_HELP_PAGES) return report;
@@ -235,16 +247,98 @@ help_page_report draw_illustrated_help(int number) {
     return report;
 }
 
-void show_illustrated_help(int number) {
+namespace {
+
+// A small arrow head pointing left or right, its tip at (x, y).
+void arrow(int x, int y, int dir, int colour) {
+    for (int i = 0; i < 4; i++) vline(offscreen, x - dir * i, y - i, y + i, colour);
+}
+
+}  // namespace
+
+void draw_guide_footer(int number) {
+    FONT *f = page_font();
+    char pages[16];
+    std::snprintf(pages, sizeof pages, "%d/%d", number, ILLUSTRATED_HELP_PAGES);
+    const char *leave = "Esc";
+    constexpr int ARROWS_W = 22, GAP = 12;
+    int w = text_length(f, pages) + GAP + ARROWS_W + GAP + text_length(f, leave);
+    int x = OFFSCREEN_W / 2 - w / 2;
+    _textmode = -1;
+    draw_outlined_text(offscreen, f, pages, x, FOOTER_Y, COLOUR_FOOTER_OUTLINE, COLOUR_FOOTER_TEXT);
+    x += text_length(f, pages) + GAP;
+    // The arrows, outlined as the text is: a shade a pixel round, then the
+    // colour. The one that leads nowhere on the first or last page is dim.
+    int mid = FOOTER_Y + text_height(f) / 2;
+    for (int side = 0; side < 2; side++) {
+        int dir = side ? 1 : -1, tip = side ? x + ARROWS_W - 1 : x;
+        bool open = side ? number < ILLUSTRATED_HELP_PAGES : number > 1;
+        for (int dx = -1; dx <= 1; dx++)
+            for (int dy = -1; dy <= 1; dy++)
+                if (dx || dy) arrow(tip + dx, mid + dy, dir, COLOUR_FOOTER_OUTLINE);
+        arrow(tip, mid, dir, open ? COLOUR_FOOTER_TEXT : COLOUR_OUTLINE);
+    }
+    x += ARROWS_W + GAP;
+    draw_outlined_text(offscreen, f, leave, x, FOOTER_Y, COLOUR_FOOTER_OUTLINE, COLOUR_FOOTER_TEXT);
+}
+
+void draw_guide_page(int number) {
     draw_illustrated_help(number);
+    draw_guide_footer(number);
+}
+
+void show_illustrated_help(int number) {
+    draw_guide_page(number);
     draw_to_screen();
 }
 
+int guide_turn(int page, int scancode) {
+    switch (scancode) {
+    case SCAN_ESC:
+        return 0;
+    case SCAN_LEFT:
+        return page > 1 ? page - 1 : page;
+    case SCAN_RIGHT:
+        return page < ILLUSTRATED_HELP_PAGES ? page + 1 : page;
+    case SCAN_ENTER:
+    case KEY_SPACE:
+    case KEY_ENTER_PAD:
+        // Reading on: past the last page the guide is done.
+        return page < ILLUSTRATED_HELP_PAGES ? page + 1 : 0;
+    default:
+        return page;   // any other key leaves the page as it is
+    }
+}
+
+namespace {
+
+// The next key (the pad's directions and buttons count as their keys), or
+// -1 when the window's close button was clicked.
+int read_guide_key() {
+    clear_keybuf();
+    bool pad = gamepad_present();
+    if (pad) gamepad_wait_start();
+    for (;;) {
+        if (keypressed()) return (readkey() >> 8) & 0xff;
+        if (close_requested()) return -1;
+        if (pad) {
+            int k = gamepad_menu_key();
+            if (k) return k;
+        }
+        idle_wait();
+    }
+}
+
+}  // namespace
+
 void show_guide() {
-    for (int page = 1; page <= ILLUSTRATED_HELP_PAGES; page++) {
+    int page = 1;
+    while (page != 0) {
         show_illustrated_help(page);
-        clear_keybuf();
-        if (wait_key_or_close() < 0) return;
+        int key = read_guide_key();
+        // The close button leaves the guide and is left for the title menu.
+        if (key < 0) return;
+        page = guide_turn(page, key);
     }
     do_box_in(5);
 }

@@ -13,6 +13,7 @@
 #include "input/controls.h"
 #include "input/gamepad.h"
 #include "input/window.h"
+#include "video/backdrop.h"
 #include "video/draw.h"
 #include "video/video.h"
 #include "world/map.h"
@@ -59,7 +60,7 @@ int fitting_line(FONT *f, const char *text, int width) {
 
 void draw_level_card(const map *level, uint16_t number) {
     FONT *f = card_font();
-    clear_to_color(offscreen, COLOUR_BACKGROUND);
+    draw_backdrop(offscreen);   // the title's sky and ice
     _textmode = -1;
     char headline[32];
     std::snprintf(headline, sizeof headline, "Level %u", unsigned{number} + 1);

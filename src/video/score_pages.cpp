@@ -8,13 +8,13 @@
 #include <cstdio>
 
 #include "base/high_scores.h"
+#include "video/backdrop.h"
 #include "video/draw.h"
 #include "video/sprite_pictures.h"
 #include "video/video.h"
 
 namespace {
 
-constexpr int COLOUR_BACKGROUND = 254;
 constexpr int COLOUR_HEADLINE_OUTLINE = 7;
 constexpr int COLOUR_HEADLINE_TEXT = 39;
 constexpr int COLOUR_HEAD_OUTLINE = 2;
@@ -35,7 +35,7 @@ constexpr int HEADLINE_Y = 12;
 constexpr int COLUMNS_Y = 38;
 constexpr int FIRST_ROW_Y = 56;
 constexpr int ROW_STEP = 16;
-constexpr int FOOT_Y = 224;
+constexpr int FOOT_Y = BACKDROP_SEA_TOP - 10;   // on the sky, just above the sea
 
 FONT *page_font() { return font_ingame ? font_ingame : font; }
 
@@ -51,8 +51,9 @@ void text_centred(const char *text, int y, int outline, int colour) {
     text_at(text, OFFSCREEN_W / 2 - text_length(page_font(), text) / 2, y, outline, colour);
 }
 
+// The title's night sky and ice, as behind every full screen.
 void begin_page() {
-    clear_to_color(offscreen, COLOUR_BACKGROUND);
+    draw_backdrop(offscreen);
     _textmode = -1;
 }
 

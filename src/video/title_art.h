@@ -1,9 +1,10 @@
-// The picture behind the title menu: the logo, the version, the hero and a
-// few baddies walking round an ice floe, and a line with the keys as set.
+// The picture behind the title menu: the logo, the version, a short loop of
+// play on a strip of ice (Tundel freezes a baddie, kicks the cube into the
+// water and walks over the new ice), and a line with the keys as set.
 #pragma once
 #include <cstdint>
 
-// Starts the walk from the beginning.
+// Starts the loop from the beginning.
 void reset_title_art();
 // One logic tick of the picture.
 void advance_title_art();

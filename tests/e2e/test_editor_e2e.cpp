@@ -18,15 +18,17 @@ using e2e::sleep_ms;
 
 using e2e::xdotool;
 
-// The editor draws on a 480 by 360 canvas stretched to its 640 by 480 window.
-constexpr double SCALE = 640.0 / 480.0;
+// The editor shows its 480 by 360 canvas at a whole-number scale in the
+// middle of its window: in a 640 by 480 window at scale 1, 80 and 60
+// pixels in from the edges.
+constexpr int CANVAS_LEFT = 80, CANVAS_TOP = 60;
 
 // Presses and lets go of a mouse button on a point of the canvas, slowly
 // enough for the editor's poll of the buttons to see both.
 void click(e2e::game &g, int x, int y, int button = 1) {
     std::string w = std::to_string(g.window);
-    xdotool("mousemove --window " + w + " " + std::to_string(static_cast<int>(x * SCALE + 1)) + " " +
-            std::to_string(static_cast<int>(y * SCALE + 1)));
+    xdotool("mousemove --window " + w + " " + std::to_string(x + CANVAS_LEFT) + " " +
+            std::to_string(y + CANVAS_TOP));
     sleep_ms(60);
     xdotool("mousedown " + std::to_string(button));
     sleep_ms(100);
@@ -185,8 +187,7 @@ TEST(Editor, PicksUpMovesAndLinksToAHive) {
     pick_item(g, 0);
     std::string w = std::to_string(g.window);
     auto at_tile = [](int row, int col) {
-        return std::to_string(static_cast<int>((col * 16 + 8) * SCALE)) + " " +
-               std::to_string(static_cast<int>(((row + 1) * 16 + 8) * SCALE));
+        return std::to_string(col * 16 + 8 + CANVAS_LEFT) + " " + std::to_string((row + 1) * 16 + 8 + CANVAS_TOP);
     };
     xdotool("mousemove --window " + w + " " + at_tile(5, 5));
     sleep_ms(80);

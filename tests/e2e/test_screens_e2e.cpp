@@ -103,6 +103,16 @@ bool rows_have_ink(const frame &f, unsigned ground, int y0, int y1) {
     return false;
 }
 
+// Whether rows y0..y1 hold a line of text on a backdrop with stars: more
+// than a few stray pixels off the ground (a star is one pixel, or five
+// when it flashes).
+bool rows_have_text(const frame &f, unsigned ground, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; y++)
+        for (int x = 0; x < 320; x++) n += f.pic(x, y) != ground;
+    return n > 24;
+}
+
 // Rows of the picture that hold a text line of 8 rows (plus its outline),
 // the line tops given; every other row is plain ground.
 void expect_text_lines(const frame &f, unsigned ground, const std::vector<int> &tops) {
@@ -238,8 +248,9 @@ TEST(ScreensE2E, HelpPages) {
     EXPECT_TRUE(e2e::read_log(g).find("Help selected.\n\nRunning title menu.\n") != std::string::npos)
         << e2e::read_log(g);
 
-    // The guide: the illustrated pages, on the same background: a headline
-    // on top, and pictures in the left column on every page but the last.
+    // Then the illustrated pages, on the title's night sky: a headline on
+    // top, pictures in the left column on every page but the last, and
+    // the page number with the keys at the foot.
     sleep_ms(500);
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Guide selected.\n"));
@@ -248,11 +259,13 @@ TEST(ScreensE2E, HelpPages) {
         sleep_ms(800);
         frame f;
         ASSERT_TRUE(grab(g, "help" + std::to_string(page), &f));
-        EXPECT_EQ(dominant(f, 0, 0, 319, 239), background);
-        EXPECT_TRUE(rows_have_ink(f, background, 6, 13));
+        unsigned sky = dominant(f, 0, 0, 319, 239);
+        EXPECT_NE(sky, background);
+        EXPECT_TRUE(rows_have_text(f, sky, 6, 13));
+        EXPECT_TRUE(rows_have_text(f, sky, 210, 217));
         int picture_px = 0;
-        for (int y = 26; y < 240; y++)
-            for (int x = 6; x < 40; x++) picture_px += f.pic(x, y) != background;
+        for (int y = 26; y < 206; y++)   // above the footer and the sea
+            for (int x = 6; x < 40; x++) picture_px += f.pic(x, y) != sky;
         EXPECT_GT(picture_px, page < 10 ? 600 : 300);
         ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     }
@@ -350,9 +363,9 @@ TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
     frame t;
     ASSERT_TRUE(grab(g, "scores_empty", &t));
     unsigned ground = dominant(t, 0, 0, 319, 239);
-    EXPECT_TRUE(rows_have_ink(t, ground, 12, 19));    // the headline
-    EXPECT_TRUE(rows_have_ink(t, ground, 88, 95));    // "No runs yet..."
-    EXPECT_FALSE(rows_have_ink(t, ground, 56, 63));   // no first row
+    EXPECT_TRUE(rows_have_text(t, ground, 12, 19));    // the headline
+    EXPECT_TRUE(rows_have_text(t, ground, 88, 95));    // "No runs yet..."
+    EXPECT_FALSE(rows_have_text(t, ground, 56, 63));   // no first row
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     sleep_ms(300);
     // Back in the same title menu, still on "high scores": Down wraps to
@@ -426,8 +439,8 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     sleep_ms(500);
     frame table;
     ASSERT_TRUE(grab(g, "scores_after_run", &table));
-    EXPECT_TRUE(rows_have_ink(table, ground, 56, 63));    // the run's row
-    EXPECT_FALSE(rows_have_ink(table, ground, 72, 79));   // and no second one
+    EXPECT_TRUE(rows_have_text(table, ground, 56, 63));    // the run's row
+    EXPECT_FALSE(rows_have_text(table, ground, 72, 79));   // and no second one
     std::vector<std::string> saved = e2e::lines(e2e::read_file(g, "scores.txt"));
     ASSERT_EQ(saved.size(), 2u);
     unsigned score = 0, lvl = 0;
@@ -460,8 +473,8 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     sleep_ms(500);
     frame from_title;
     ASSERT_TRUE(grab(g, "scores_from_title", &from_title));
-    EXPECT_TRUE(rows_have_ink(from_title, ground, 72, 79));   // both rows
-    EXPECT_FALSE(rows_have_ink(from_title, ground, 88, 95));
+    EXPECT_TRUE(rows_have_text(from_title, ground, 72, 79));   // both rows
+    EXPECT_FALSE(rows_have_text(from_title, ground, 88, 95));
     ASSERT_TRUE(e2e::send_keys(g, {"Return", "Up", "Return"}));
     ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);

@@ -4,12 +4,14 @@
 
 #include <allegro.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "base/manager.h"
 #include "foundation_scratch.h"
+#include "video/backdrop.h"
 #include "video/level_card.h"
 #include "video/video.h"
 #include "world/map.h"
@@ -58,8 +60,8 @@ TEST_F(level_card_test, ShowsTheNumberNameAndHintInTheMenuColours) {
     auto hint = rows_of(255);
     EXPECT_EQ(hint.first, 140);
     EXPECT_EQ(hint.second, 140 + 2 * 12 + 7);          // three lines of hint
-    // Every text stays inside the picture's sides.
-    for (int y = 0; y < 240; ++y) {
+    // Every text stays inside the picture's sides (above the backdrop's sea).
+    for (int y = 0; y < BACKDROP_SEA_TOP; ++y) {
         EXPECT_EQ(getpixel(offscreen, 0, y), 254);
         EXPECT_EQ(getpixel(offscreen, 319, y), 254);
     }
@@ -154,10 +156,13 @@ TEST_F(level_card_test, TheCardWaitsAFewSecondsAtMost) {
     manager.fps = 40;
     BITMAP *fake_screen = create_bitmap(320, 240);
     screen = fake_screen;
-    // No timer in these tests: a thread plays its part, and the card ends
-    // only once the ticks of LEVEL_CARD_SECONDS have come.
-    std::thread clock([] {
-        for (int t = 0; t < LEVEL_CARD_SECONDS * 40; ++t) {
+    // No timer in these tests: a thread plays its part, ticking until the
+    // card is done (the card starts its count only once drawn, however
+    // long the drawing takes), and the card ends only once the ticks of
+    // LEVEL_CARD_SECONDS have come.
+    std::atomic<bool> card_done{false};
+    std::thread clock([&card_done] {
+        while (!card_done.load()) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             manager.ticks.fetch_add(1);
         }
@@ -165,6 +170,7 @@ TEST_F(level_card_test, TheCardWaitsAFewSecondsAtMost) {
     map *m = construct_empty_map("Name", "Hint", 4, 4, 16, 16);
     do_level_card(m, 2);
     EXPECT_GE(manager.ticks.load(), LEVEL_CARD_SECONDS * 40);
+    card_done = true;
     clock.join();
     destruct_map(m);
     screen = nullptr;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -362,4 +363,42 @@ TEST_F(SpritesDat, EveryLevelFindsItsPictures) {
     EXPECT_EQ(log.find("sprite"), std::string::npos) << log;
     for (int g : graphics)
         EXPECT_EQ(check_animation(child(&sprites[4], std::to_string(g)), true), "") << "tile graphic " << g;
+}
+
+// A frozen baddie keeps its own colours under the frost, so a player can
+// tell what will thaw out of a cube: the average colour inside the ice of
+// each kind, frozen and sliding, stands apart from every other kind's.
+TEST_F(SpritesDat, FrozenKindsDifferInColour) {
+    const RGB *pal = static_cast<RGB *>(sprites[6].dat);
+    const struct {
+        int status;
+        const char *name;
+    } statuses[] = {{1, "frozen"}, {3, "sliding"}, {2, "thawing"}};
+    constexpr int KINDS = 5;
+    for (const auto &st : statuses) {
+        double mean[KINDS][3] = {};
+        for (int k = 0; k < KINDS; k++) {
+            DATAFILE *anim = animation(status_object(every_actor()[k], st.status), {1, 0}, false);
+            ASSERT_EQ(check_animation(anim, false), "") << where("baddie", k, st.status, {1, 0});
+            BITMAP *b = frames(anim)[0];
+            int n = 0;
+            // The middle of the cube, inside its rim.
+            for (int y = 3; y < b->h - 3; y++)
+                for (int x = 3; x < b->w - 3; x++) {
+                    int c = getpixel(b, x, y);
+                    if (c == 0) continue;
+                    mean[k][0] += pal[c].r, mean[k][1] += pal[c].g, mean[k][2] += pal[c].b;
+                    n++;
+                }
+            ASSERT_GT(n, 0) << where("baddie", k, st.status, {1, 0});
+            for (double &m : mean[k]) m = m * 4 / n;   // 0..255
+        }
+        for (int a = 0; a < KINDS; a++)
+            for (int b = a + 1; b < KINDS; b++) {
+                double d = 0;
+                for (int i = 0; i < 3; i++) d += (mean[a][i] - mean[b][i]) * (mean[a][i] - mean[b][i]);
+                EXPECT_GE(std::sqrt(d), 40.0) << st.name << " baddie kinds " << a << " and " << b
+                                              << " look alike inside the ice";
+            }
+    }
 }
