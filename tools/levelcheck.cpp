@@ -213,7 +213,7 @@ struct relaxed_level {
 // The mechanics a variant of a level takes away, and what it changes.
 struct level_variant {
     bool walk = true, kick = true, pillar = true, freeze = true;
-    std::vector<std::pair<int, int>> fixed;     // placed pillars made fixed blocks
+    std::vector<std::pair<int, int>> fixed;     // features made fixed blocks
     std::vector<std::pair<int, int>> removed;   // squares whose actors are taken out
 };
 
@@ -234,7 +234,7 @@ relaxed_level relax(map *m, const level_variant &v) {
         int r = f->entity->row, c = f->entity->col;
         if (!inside(m, r, c) || listed(v.removed, r, c) || l.feature[r * l.cols + c] >= 0) continue;
         int kind = static_cast<int>(f->kind);
-        if (kind == FEATURE_PILLAR && listed(v.fixed, r, c)) kind = FEATURE_BLOCK;
+        if (listed(v.fixed, r, c)) kind = FEATURE_BLOCK;
         l.feature[r * l.cols + c] = kind;
         l.axis_dx[r * l.cols + c] = f->entity->dx, l.axis_dy[r * l.cols + c] = f->entity->dy;
     }
@@ -437,7 +437,7 @@ struct requirements {
 // mechanic the level's card teaches and the variant of the level without it:
 //   mechanic TEXT      what the card teaches
 //   no WHAT            walk, kick, pillar or freeze taken away
-//   fix ROW COL        the placed pillar there made a fixed block
+//   fix ROW COL        the feature there (a pillar, pow, bouncer) made a fixed block
 //   remove ROW COL     the actors on that square taken out
 struct level_idea {
     std::string mechanic, change;   // what is taught, and the variant in words
@@ -473,8 +473,8 @@ bool read_idea(const std::string &path, level_idea *idea, std::string *error) {
             idea->change += (idea->change.empty() ? "no " : ", no ") + what;
         } else if ((word == "fix" || word == "remove") && words >> r >> c) {
             (word == "fix" ? idea->variant.fixed : idea->variant.removed).push_back({r, c});
-            idea->change += (idea->change.empty() ? "" : ", ") + std::string(word == "fix" ? "the pillar at " : "the actors at ") +
-                            at(r, c) + (word == "fix" ? " fixed" : " removed");
+            idea->change += (idea->change.empty() ? "" : ", ") + std::string(word == "fix" ? "the feature at " : "the actors at ") +
+                            at(r, c) + (word == "fix" ? " made a fixed block" : " removed");
         } else {
             return bad();
         }
