@@ -210,7 +210,7 @@ void write_file(const std::string &path, const std::string &text) {
 // Levels whose idea levelcheck does not yet show necessary, or whose recorded
 // solution waits 20 % of its ticks or more: they await their redesign.
 constexpr int AWAITING_IDEA[] = {9, 10, 11, 12, 13, 14, 15, 16};
-constexpr int AWAITING_WAIT[] = {10, 11};
+constexpr int AWAITING_WAIT[] = {10};
 
 bool awaits(const int *begin, const int *end, int n) { return std::find(begin, end, n) != end; }
 
