@@ -11,14 +11,22 @@
 //     bounces, pushes or passes the kick along a chain), and whether the
 //     hero can walk to the square the kick is made from (here the cubes at
 //     rest are in his way);
+//   - whether the level as it stands, and the variant without the idea its
+//     card teaches (solutions/level_05.idea), can be shown unwinnable on a
+//     relaxed game (see relaxed_winnable), and whether losing any one cube
+//     that can melt or be lost is shown fatal;
 //   - the level time against its recorded solutions, played once for each
-//     seed. The solutions lie in solutions/ beside the source: level_05.keys
+//     seed, and the share of ticks the first seed's solution holds no key.
+//     The solutions lie in solutions/ beside the source: level_05.keys
 //     serves every seed, level_05.seed3.keys replaces it for seed 3.
 // Options:
 //   --sprites FILE    sprite datafile the play needs (default sprites7.dat)
 //   --seeds N         play the solutions with seeds 1 to N (default 8)
 //   --puzzle          require that walking alone does not collect every bag
 //   --clock MIN:MAX   require MIN <= time / solution ticks <= MAX for every seed
+//   --ideas           require the idea shown necessary, and no single lost cube
+//                     fatal unless the card says every cube counts and cubes thaw
+//   --waiting PERCENT require fewer ticks than that share with no key held
 // Every check line starts with "ok " or "FAIL "; the exit status is 0 when
 // nothing failed, 1 when something did, 2 on a usage or loading error.
 #include <allegro.h>
@@ -383,7 +391,6 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
         if (passed[b]) continue;
         if (!hero[b]) {
             *why = "the bag at " + at(br, bc) + " is out of reach";
-            if (getenv("RELAXED_DEBUG")) for (int k = 0; k < N; k++) std::fprintf(stderr, "%c%s", hero[k] ? 'h' : ice[k] ? '.' : '~', k % C == C - 1 ? "\n" : "");
             return false;
         }
         if (terminals.size() < 10) terminals.push_back(b);   // a subset still bounds the count
@@ -412,10 +419,6 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
         }
     }
     int needed = tree[FULL][terminals[0]];
-    if (getenv("RELAXED_DEBUG")) {
-        std::fprintf(stderr, "needed %d cubes %d endless %d terminals %d\n", needed, cubes, endless, T);
-        for (int k = 0; k < N; k++) std::fprintf(stderr, "%c%s", passed[k] ? 'p' : hero[k] ? 'h' : ice[k] ? '.' : '~', k % C == C - 1 ? "\n" : "");
-    }
     if (!endless && needed > cubes) {
         *why = "the bags need " + std::to_string(needed) + " squares of new ice and only " +
                std::to_string(cubes) + " cube" + (cubes == 1 ? "" : "s") + " can make any";
