@@ -207,10 +207,9 @@ void write_file(const std::string &path, const std::string &text) {
 
 }  // namespace
 
-// Levels whose idea levelcheck does not yet show necessary, or whose recorded
-// solution waits 20 % of its ticks or more: they await their redesign.
+// Levels whose idea levelcheck does not yet show necessary: they await a
+// redesign (or a finer relaxed game).
 constexpr int AWAITING_IDEA[] = {9, 10, 11, 12, 13, 14, 15, 16};
-constexpr int AWAITING_WAIT[] = {10};
 
 bool awaits(const int *begin, const int *end, int n) { return std::find(begin, end, n) != end; }
 
@@ -222,7 +221,7 @@ TEST(LevelDesign, EveryLevelPassesTheDesignChecks) {
     for (int n = 0; n < LEVELS; n++) {
         std::string out, args = n >= 2 ? "--puzzle " : "";
         if (!awaits(std::begin(AWAITING_IDEA), std::end(AWAITING_IDEA), n)) args += "--ideas ";
-        if (!awaits(std::begin(AWAITING_WAIT), std::end(AWAITING_WAIT), n)) args += "--waiting 20 ";
+        args += "--waiting 20 ";
         args += "--clock 1.5:4 --seeds " + std::to_string(SEEDS) + " " +
                 level_name((source_root() + "/data/levels").c_str(), n, "txt");
         EXPECT_EQ(levelcheck(args, &out), 0) << out;
