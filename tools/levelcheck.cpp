@@ -369,8 +369,12 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
                         if (!l.ice[j] && !filled[s][j]) sank[s] = filled[s][j] = 1, ice[j] = 1, grew = true;
                         if (!crossable(s, j)) break;   // it sinks here: no other cube made this ice
                         int ar = r + dy, ac = c + dx, a2 = ar * C + ac;
+                        // A pillar raised there, a cube resting there or sliding across
+                        // the path there, or a placed pillar, may stop it on this square.
+                        int across = dy != 0 ? 2 : 0;   // the two headings across this one
+                        bool crossing = in(ar, ac) && (slid[across * N + a2] || slid[(across + 1) * N + a2]);
                         bool stopper = in(ar, ac) && ((v.pillar && ice[a2] && l.feature[a2] < 0) || any_rest[a2] ||
-                                                      removable(a2));
+                                                      crossing || removable(a2));
                         if (stopper && !rest[s][j]) rest[s][j] = 1, grew = true;
                     }
                 }
