@@ -281,6 +281,7 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
     std::vector<char> slid(4 * N, 0);     // slid[d * N + k]: a cube may slide onto k heading d
     std::vector<char> kicked(4 * N, 0);   // kicked[d * N + k]: a cube at rest on k may be kicked heading d
     std::vector<std::vector<char>> rest(l.sources.size(), std::vector<char>(N, 0));
+    std::vector<std::vector<char>> walked(l.sources.size(), std::vector<char>(N, 0));
     std::vector<char> sank(l.sources.size(), 0);
     // filled[s][k]: cube s may sink on water square k. A sunk cube is gone, so
     // a cube may cross new ice only where another cube (or, for a hive's, the
@@ -322,14 +323,18 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
         for (auto [pr, pc] : l.pushers)
             grew |= flood(pushed, pr * C + pc,
                           [&](int j) { return l.feature[j] < 0 || l.feature[j] == FEATURE_FENCE || removable(j); });
-        // Where each cube may rest: a live cube baddie anywhere it walks.
+        // Where each cube may rest: a live cube baddie anywhere it walks from
+        // where it starts (or leaves its hive). Once frozen it never walks
+        // again: a cube baddie that thaws is gone.
         for (size_t s = 0; s < l.sources.size(); s++) {
             const relaxed_source &src = l.sources[s];
             int from = src.r * C + src.c;
-            if (src.walking)
-                grew |= flood(rest[s], from,
+            if (src.walking) {
+                grew |= flood(walked[s], from,
                               [&](int j) { return (l.feature[j] < 0 || removable(j)) && crossable(s, j); });
-            else if (!rest[s][from])
+                for (int k = 0; k < N; k++)
+                    if (walked[s][k] && !rest[s][k]) rest[s][k] = 1, grew = true;
+            } else if (!rest[s][from])
                 rest[s][from] = 1, grew = true;
         }
         for (size_t s = 0; s < l.sources.size(); s++)

@@ -209,7 +209,7 @@ void write_file(const std::string &path, const std::string &text) {
 
 // Levels whose idea levelcheck does not yet show necessary: they await a
 // redesign (or a finer relaxed game).
-constexpr int AWAITING_IDEA[] = {9, 10, 11, 12, 13, 14, 15};
+constexpr int AWAITING_IDEA[] = {9, 10, 11, 12, 14, 15};
 
 bool awaits(const int *begin, const int *end, int n) { return std::find(begin, end, n) != end; }
 
@@ -292,8 +292,9 @@ TEST(LevelDesign, TheCheckToolJudgesWalkingCubesAndClocks) {
 
 // levelcheck's relaxed game on small levels of its own: an idea shown
 // necessary or not, the count of cubes against the new ice the bags need,
-// a single lost cube with and without a card that warns of it, and the
-// waiting share of a recorded solution.
+// a single lost cube with and without a card that warns of it, a cube
+// baddie that walks only until it is frozen, and the waiting share of a
+// recorded solution.
 TEST(LevelDesign, TheCheckToolJudgesIdeasLossesAndWaiting) {
     char dir_template[] = "/tmp/levelcheck_XXXXXX";
     ASSERT_NE(mkdtemp(dir_template), nullptr);
@@ -314,6 +315,17 @@ TEST(LevelDesign, TheCheckToolJudgesIdeasLossesAndWaiting) {
         return "--ideas --waiting 20 --seeds 1 " + dir + "/" + name + ".txt";
     };
     const char *spare = "baddie cube 2 1 down frozen\n";
+    // A live cube baddie fenced into one square; kicked down out of it, it
+    // stops against a block in a corner from which no kick reaches the
+    // stream. Frozen once, it never walks on from there to a better square.
+    write_file(dir + "/penned.txt",
+               "name \"penned\"\nnote \"Every cube counts, and cubes thaw.\"\ntime 1000\ntiles 16 16\ngrid 8 4\n"
+               ".....~..\n.....~..\n.....~..\n.....~..\n"
+               "player 2 2 right standing\nfeature fence 0 0 down idle\nfeature fence 2 0 down idle\n"
+               "feature fence 1 1 down idle\nfeature block 3 0 down idle\nbaddie cube 1 0 down standing\n"
+               "baddie cube 1 3 down frozen\ngoodie bag 0 7 down resting\n");
+    write_file(dir + "/solutions/penned.idea", "mechanic the placed cube\nremove 1 3\n");
+    write_file(dir + "/solutions/penned.keys", "8 up\n2 spin right\n1 breath\n30 none\n32 right\n8 up\n8 right\n80 none\n");
     const std::string kick = "# the bag beyond the stream\nmechanic kicking a cube into the water\nno kick\n";
     const std::string brisk = "2 right\n1 none\n1 breath\n120 right\n60 up\n80 none\n",
                       idle = "60 none\n1 breath\n30 none\n120 right\n60 up\n80 none\n";
@@ -341,6 +353,9 @@ TEST(LevelDesign, TheCheckToolJudgesIdeasLossesAndWaiting) {
         {"a loss the card warns of", level("warned", 1, "Every cube counts, and cubes thaw.", kick, brisk, ""), 0,
          {"ok losable cubes: 1 of 1 single losses fatal, and the card says every cube counts and cubes thaw"}},
         {"waiting", level("idle", 1, "Kick.", kick, idle, spare), 1, {"FAIL waiting: 90 of the"}},
+        {"a frozen baddie walks no more", "--ideas --seeds 1 " + dir + "/penned.txt", 0,
+         {"ok the level as it stands is not shown unwinnable",
+          "ok idea \"the placed cube\": without it (the actors at 1,3 removed) the level is shown unwinnable"}},
         {"a bad idea file", level("bad", 1, "Kick.", "mechanic kicking\nno jump\n", brisk, spare), 1,
          {"FAIL " , "bad.idea: line 2: cannot read \"no jump\""}},
     };
