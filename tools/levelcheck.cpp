@@ -11,14 +11,22 @@
 //     bounces, pushes or passes the kick along a chain), and whether the
 //     hero can walk to the square the kick is made from (here the cubes at
 //     rest are in his way);
+//   - whether the level as it stands, and the variant without the idea its
+//     card teaches (solutions/level_05.idea), can be shown unwinnable on a
+//     relaxed game (see relaxed_winnable), and whether losing any one cube
+//     that can melt or be lost is shown fatal;
 //   - the level time against its recorded solutions, played once for each
-//     seed. The solutions lie in solutions/ beside the source: level_05.keys
+//     seed, and the share of ticks the first seed's solution holds no key.
+//     The solutions lie in solutions/ beside the source: level_05.keys
 //     serves every seed, level_05.seed3.keys replaces it for seed 3.
 // Options:
 //   --sprites FILE    sprite datafile the play needs (default sprites7.dat)
 //   --seeds N         play the solutions with seeds 1 to N (default 8)
 //   --puzzle          require that walking alone does not collect every bag
 //   --clock MIN:MAX   require MIN <= time / solution ticks <= MAX for every seed
+//   --ideas           require the idea shown necessary, and no single lost cube
+//                     fatal unless the card says every cube counts and cubes thaw
+//   --waiting PERCENT require fewer ticks than that share with no key held
 // Every check line starts with "ok " or "FAIL "; the exit status is 0 when
 // nothing failed, 1 when something did, 2 on a usage or loading error.
 #include <allegro.h>
@@ -30,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <queue>
 #include <sstream>
@@ -178,11 +187,343 @@ std::string slide(map *m, baddie *self, int r, int c, int dx, int dy) {
     return notes + "slides on";
 }
 
+// ---------------------------------------------------------------------------
+// Whether a level can be won at all, judged on a relaxed copy of its rules.
+//
+// The relaxed game lets everything happen that could happen in the real one,
+// and more: baddies never stand in the way, a placed pillar may be there or
+// not, a cube at rest is kicked from any square the hero may reach, a cube
+// may stop on any square of its slide where a pillar or another cube could
+// stop it, and a cube that made ice stays in play for further kicks. So the
+// sets it grows (squares that may become ice, squares the hero may reach,
+// squares a cube may rest on) hold at least what any real play reaches. One
+// more bound counts cubes: each cube makes at most one water square ice, so
+// a level needing more new ice than it has cubes cannot be won. When the
+// relaxed game cannot take a bag, no real play can: "shown unwinnable" is a
+// proof. When it can, the level is only "not shown unwinnable".
+struct relaxed_source {
+    int r, c;
+    bool walking;   // a live cube baddie: it may be frozen anywhere it walks
+    bool endless;   // a hive's: another comes whenever one is gone
+};
+
+struct relaxed_level {
+    int rows = 0, cols = 0;
+    std::vector<char> ice;          // tile types
+    std::vector<int> feature;       // kind of the feature on the square, -1 for none
+    std::vector<int> axis_dx, axis_dy;   // bouncer headings
+    int hero_r = 0, hero_c = 0;
+    std::vector<relaxed_source> sources;
+    std::vector<std::pair<int, int>> bags;
+    std::vector<std::pair<int, int>> pushers;   // a pusher kicks cubes from where it stands
+};
+
+// The mechanics a variant of a level takes away, and what it changes.
+struct level_variant {
+    bool walk = true, kick = true, pillar = true, freeze = true;
+    std::vector<std::pair<int, int>> fixed;     // features made fixed blocks
+    std::vector<std::pair<int, int>> removed;   // squares whose actors are taken out
+};
+
+bool listed(const std::vector<std::pair<int, int>> &squares, int r, int c) {
+    return std::find(squares.begin(), squares.end(), std::make_pair(r, c)) != squares.end();
+}
+
+relaxed_level relax(map *m, const level_variant &v) {
+    relaxed_level l;
+    l.rows = m->rows, l.cols = m->cols;
+    int n = l.rows * l.cols;
+    l.ice.assign(n, 0), l.feature.assign(n, -1), l.axis_dx.assign(n, 0), l.axis_dy.assign(n, 0);
+    for (int r = 0; r < l.rows; r++)
+        for (int c = 0; c < l.cols; c++) l.ice[r * l.cols + c] = m->tiles[r][c].type == TILE_ICE;
+    if (m->player != nullptr) l.hero_r = m->player->entity->row, l.hero_c = m->player->entity->col;
+    for (list_node *i = get_iterator(m->features); i; i = next_iterator(i)) {
+        feature *f = static_cast<feature *>(i->data);
+        int r = f->entity->row, c = f->entity->col;
+        if (!inside(m, r, c) || listed(v.removed, r, c) || l.feature[r * l.cols + c] >= 0) continue;
+        int kind = static_cast<int>(f->kind);
+        if (listed(v.fixed, r, c)) kind = FEATURE_BLOCK;
+        l.feature[r * l.cols + c] = kind;
+        l.axis_dx[r * l.cols + c] = f->entity->dx, l.axis_dy[r * l.cols + c] = f->entity->dy;
+    }
+    for (list_node *i = get_iterator(m->baddies); i; i = next_iterator(i)) {
+        baddie *b = static_cast<baddie *>(i->data);
+        int r = b->entity->row, c = b->entity->col;
+        if (!inside(m, r, c) || listed(v.removed, r, c)) continue;
+        if (b->kind == BADDIE_PUSHER) l.pushers.push_back({r, c});
+        if (b->kind != BADDIE_CUBE) continue;
+        bool frozen = b->status == BADDIE_FROZEN || b->status == BADDIE_THAWING;
+        if (!frozen && !v.freeze) continue;
+        bool hive = b->hive != nullptr && !listed(v.removed, b->hive->entity->row, b->hive->entity->col);
+        l.sources.push_back({r, c, !frozen, hive && v.freeze});
+    }
+    for (list_node *i = get_iterator(m->goodies); i; i = next_iterator(i)) {
+        goodie *g = static_cast<goodie *>(i->data);
+        if (g->kind == GOODIE_BAG && !listed(v.removed, g->entity->row, g->entity->col))
+            l.bags.push_back({g->entity->row, g->entity->col});
+    }
+    return l;
+}
+
+// Plays the relaxed game to its end. True when every bag may be taken; else
+// `why` says which bag is out of reach or how many cubes are missing.
+bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::string *why) {
+    const int R = l.rows, C = l.cols, N = R * C;
+    static const int dr[] = {-1, 1, 0, 0}, dc[] = {0, 0, -1, 1};
+    auto in = [&](int r, int c) { return r >= 0 && c >= 0 && r < R && c < C; };
+    auto removable = [&](int k) { return l.feature[k] == FEATURE_PILLAR && v.pillar; };
+    // Fixed features stop cubes; a placed pillar only while it stands.
+    auto fixed_stop = [&](int k) {
+        int f = l.feature[k];
+        return f >= 0 && f != FEATURE_LOW_WALL && f != FEATURE_FENCE && !removable(k);
+    };
+    std::vector<char> ice(l.ice.begin(), l.ice.end()), hero(N, 0), passed(N, 0), any_rest(N, 0), pushed(N, 0);
+    std::vector<char> slid(4 * N, 0);     // slid[d * N + k]: a cube may slide onto k heading d
+    std::vector<char> kicked(4 * N, 0);   // kicked[d * N + k]: a cube at rest on k may be kicked heading d
+    std::vector<std::vector<char>> rest(l.sources.size(), std::vector<char>(N, 0));
+    std::vector<std::vector<char>> walked(l.sources.size(), std::vector<char>(N, 0));
+    std::vector<char> sank(l.sources.size(), 0);
+    // filled[s][k]: cube s may sink on water square k. A sunk cube is gone, so
+    // a cube may cross new ice only where another cube (or, for a hive's, the
+    // next one) may have made it.
+    std::vector<std::vector<char>> filled(l.sources.size(), std::vector<char>(N, 0));
+    auto crossable = [&](size_t s, int k) {
+        if (l.ice[k]) return true;
+        for (size_t o = 0; o < l.sources.size(); o++)
+            if (filled[o][k] && (o != s || l.sources[s].endless)) return true;
+        return false;
+    };
+    auto flood = [&](std::vector<char> &area, int from, auto may_enter) {
+        bool added = false;
+        if (!area[from]) area[from] = 1, added = true;
+        std::vector<int> todo;   // grows on from every square it holds
+        for (int k = 0; k < N; k++)
+            if (area[k]) todo.push_back(k);
+        while (!todo.empty()) {
+            int k = todo.back();
+            todo.pop_back();
+            for (int d = 0; d < 4; d++) {
+                int r = k / C + dr[d], c = k % C + dc[d], j = r * C + c;
+                if (!in(r, c) || area[j] || !ice[j] || !may_enter(j)) continue;
+                area[j] = 1, added = true, todo.push_back(j);
+            }
+        }
+        return added;
+    };
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        // The hero's squares: ice, with no feature but a fence (or a pillar he may take away).
+        if (v.walk)
+            grew |= flood(hero, l.hero_r * C + l.hero_c,
+                          [&](int j) { return l.feature[j] < 0 || l.feature[j] == FEATURE_FENCE || removable(j); });
+        else
+            hero[l.hero_r * C + l.hero_c] = 1;
+        // Where a pusher may stand: ice with no feature but a fence.
+        for (auto [pr, pc] : l.pushers)
+            grew |= flood(pushed, pr * C + pc,
+                          [&](int j) { return l.feature[j] < 0 || l.feature[j] == FEATURE_FENCE || removable(j); });
+        // Where each cube may rest: a live cube baddie anywhere it walks from
+        // where it starts (or leaves its hive). Once frozen it never walks
+        // again: a cube baddie that thaws is gone.
+        for (size_t s = 0; s < l.sources.size(); s++) {
+            const relaxed_source &src = l.sources[s];
+            int from = src.r * C + src.c;
+            if (src.walking) {
+                grew |= flood(walked[s], from,
+                              [&](int j) { return (l.feature[j] < 0 || removable(j)) && crossable(s, j); });
+                for (int k = 0; k < N; k++)
+                    if (walked[s][k] && !rest[s][k]) rest[s][k] = 1, grew = true;
+            } else if (!rest[s][from])
+                rest[s][from] = 1, grew = true;
+        }
+        for (size_t s = 0; s < l.sources.size(); s++)
+            for (int k = 0; k < N; k++) any_rest[k] |= rest[s][k];
+        // Every kick of every cube from every square it may rest on: by the hero
+        // standing behind it, a pusher there, or another cube coming from there
+        // the same way (sliding on and passing its kick, or kicked from rest
+        // there and pushing).
+        for (size_t s = 0; s < l.sources.size(); s++) {
+            for (int k = 0; k < N; k++) {
+                if (!rest[s][k]) continue;
+                for (int d = 0; d < 4; d++) {
+                    int fr = k / C - dr[d], fc = k % C - dc[d], f = fr * C + fc;
+                    if (!in(fr, fc) || !ice[f]) continue;
+                    bool footing = v.kick && hero[f];
+                    bool helped = !fixed_stop(f) && (pushed[f] || slid[d * N + f] || kicked[d * N + f]);
+                    if (!footing && !helped) continue;
+                    if (!kicked[d * N + k]) kicked[d * N + k] = 1, grew = true;
+                    int r = k / C, c = k % C, dy = dr[d], dx = dc[d], bounces = 0, steps = 0, heading = d;
+                    while (true) {
+                        int nr = r + dy, nc = c + dx, j = nr * C + nc;
+                        if (!in(nr, nc)) break;   // off the map
+                        int f2 = l.feature[j];
+                        if (f2 == FEATURE_BOUNCER &&
+                            ((l.axis_dx[j] == 0 && dx == 0) || (l.axis_dy[j] == 0 && dy == 0))) {
+                            if (++bounces > 2) break;
+                            dx = -dx, dy = -dy, steps = 1, heading ^= 1;
+                            continue;
+                        }
+                        if (fixed_stop(j)) {
+                            if (steps > 0 && !rest[s][r * C + c]) rest[s][r * C + c] = 1, grew = true;
+                            break;
+                        }
+                        passed[j] = 1;
+                        if (!slid[heading * N + j]) slid[heading * N + j] = 1, grew = true;
+                        r = nr, c = nc, steps++;
+                        if (!l.ice[j] && !filled[s][j]) sank[s] = filled[s][j] = 1, ice[j] = 1, grew = true;
+                        if (!crossable(s, j)) break;   // it sinks here: no other cube made this ice
+                        int ar = r + dy, ac = c + dx, a2 = ar * C + ac;
+                        // A pillar raised there, a cube resting there or sliding across
+                        // the path there, or a placed pillar, may stop it on this square.
+                        int across = dy != 0 ? 2 : 0;   // the two headings across this one
+                        bool crossing = in(ar, ac) && (slid[across * N + a2] || slid[(across + 1) * N + a2]);
+                        bool stopper = in(ar, ac) && ((v.pillar && ice[a2] && l.feature[a2] < 0) || any_rest[a2] ||
+                                                      crossing || removable(a2));
+                        if (stopper && !rest[s][j]) rest[s][j] = 1, grew = true;
+                    }
+                }
+            }
+        }
+    }
+    // Each bag on the hero's squares, or on a square a cube slides over (it may knock
+    // the bag anywhere); then the new ice the hero needs against the cubes that made any.
+    int cubes = 0;
+    bool endless = false;
+    for (size_t s = 0; s < l.sources.size(); s++)
+        if (sank[s]) cubes++, endless = endless || l.sources[s].endless;
+    // The fewest water squares joining the hero to every bag that stays put
+    // (a tree through the hero's squares, found square by square over subsets of the bags).
+    std::vector<int> terminals{l.hero_r * C + l.hero_c};
+    for (auto [br, bc] : l.bags) {
+        int b = br * C + bc;
+        if (passed[b]) continue;
+        if (!hero[b]) {
+            *why = "the bag at " + at(br, bc) + " is out of reach";
+            return false;
+        }
+        if (terminals.size() < 10) terminals.push_back(b);   // a subset still bounds the count
+    }
+    const int T = static_cast<int>(terminals.size()), FULL = (1 << T) - 1, FAR = 1 << 20;
+    auto water = [&](int k) { return l.ice[k] ? 0 : 1; };
+    std::vector<std::vector<int>> tree(FULL + 1, std::vector<int>(N, FAR));
+    for (int t = 0; t < T; t++) tree[1 << t][terminals[t]] = 0;
+    for (int mask = 1; mask <= FULL; mask++) {
+        std::vector<int> &cost = tree[mask];
+        for (int sub = (mask - 1) & mask; sub > 0; sub = (sub - 1) & mask)
+            for (int k = 0; k < N; k++)
+                if (hero[k]) cost[k] = std::min(cost[k], tree[sub][k] + tree[mask ^ sub][k] - water(k));
+        std::deque<int> q;
+        for (int k = 0; k < N; k++)
+            if (cost[k] < FAR) q.push_back(k);
+        while (!q.empty()) {   // relaxing until nothing changes
+            int k = q.front();
+            q.pop_front();
+            for (int d = 0; d < 4; d++) {
+                int r = k / C + dr[d], c = k % C + dc[d], j = r * C + c;
+                if (!in(r, c) || !hero[j] || cost[k] + water(j) >= cost[j]) continue;
+                cost[j] = cost[k] + water(j);
+                q.push_back(j);
+            }
+        }
+    }
+    int needed = tree[FULL][terminals[0]];
+    if (!endless && needed > cubes) {
+        *why = "the bags need " + std::to_string(needed) + " squares of new ice and only " +
+               std::to_string(cubes) + " cube" + (cubes == 1 ? "" : "s") + " can make any";
+        return false;
+    }
+    return true;
+}
+
 struct requirements {
+    bool ideas = false;          // require the idea shown necessary and no silent loss of a cube
+    double waiting_max = -1;     // percent; below 0: not checked
     bool puzzle = false;
     double clock_min = 0, clock_max = 0;   // 0: not checked
     int seeds = 8;
 };
+
+
+// The idea file beside the solutions (solutions/level_05.idea) names the
+// mechanic the level's card teaches and the variant of the level without it:
+//   mechanic TEXT      what the card teaches
+//   no WHAT            walk, kick, pillar or freeze taken away
+//   fix ROW COL        the feature there (a pillar, pow, bouncer) made a fixed block
+//   remove ROW COL     the actors on that square taken out
+struct level_idea {
+    std::string mechanic, change;   // what is taught, and the variant in words
+    level_variant variant;
+};
+
+bool read_idea(const std::string &path, level_idea *idea, std::string *error) {
+    std::string text;
+    if (!read_file(path, &text)) {
+        *error = "no idea file at " + path;
+        return false;
+    }
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); number++) {
+        if (line.find('#') != std::string::npos) line.erase(line.find('#'));
+        std::istringstream words(line);
+        std::string word, what;
+        int r, c;
+        if (!(words >> word)) continue;
+        auto bad = [&] {
+            *error = path + ": line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return false;
+        };
+        if (word == "mechanic") {
+            std::getline(words >> std::ws, idea->mechanic);
+        } else if (word == "no" && words >> what) {
+            level_variant &v = idea->variant;
+            bool *off = what == "walk" ? &v.walk : what == "kick" ? &v.kick : what == "pillar" ? &v.pillar
+                        : what == "freeze" ? &v.freeze : nullptr;
+            if (off == nullptr) return bad();
+            *off = false;
+            idea->change += (idea->change.empty() ? "no " : ", no ") + what;
+        } else if ((word == "fix" || word == "remove") && words >> r >> c) {
+            (word == "fix" ? idea->variant.fixed : idea->variant.removed).push_back({r, c});
+            idea->change += (idea->change.empty() ? "" : ", ") + std::string(word == "fix" ? "the feature at " : "the actors at ") +
+                            at(r, c) + (word == "fix" ? " made a fixed block" : " removed");
+        } else {
+            return bad();
+        }
+    }
+    if (idea->mechanic.empty() || idea->change.empty()) {
+        *error = path + ": needs a mechanic line and at least one change";
+        return false;
+    }
+    return true;
+}
+
+bool contains_word(std::string text, const char *word) {
+    for (char &ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text.find(word) != std::string::npos;
+}
+
+// Ticks of a script run with no key held, up to the tick the last bag went.
+struct waiting_count {
+    const std::vector<script_step> *steps;
+    uint32_t idle = 0, until = 0;
+};
+
+void count_waiting(map *m, uint32_t tick, void *context) {
+    waiting_count *w = static_cast<waiting_count *>(context);
+    if (w->until != 0) return;
+    uint32_t start = 0;
+    bool idle = true;
+    for (const script_step &s : *w->steps) {
+        if (tick <= start + s.ticks) {
+            idle = s.keys.empty();
+            break;
+        }
+        start += s.ticks;
+    }
+    w->idle += idle;
+    if (m->player != nullptr && m->player->status == PLAYER_CLEARED) w->until = tick;
+}
 
 std::string solution_path(const std::string &source, int seed) {
     std::string dir = ".", base = source;
@@ -279,6 +620,52 @@ int check_level(const std::string &path, const requirements &req) {
         std::printf("  placed cubes crack at 750 ticks and melt away at %u; breath on one starts it afresh\n",
                     CUBE_GONE_AFTER);
 
+    // The idea the card teaches, shown necessary on the relaxed game; the
+    // level as it stands must not be shown unwinnable there (that would be a
+    // fault of the relaxed rules, since the solutions clear it).
+    std::string why;
+    bool as_is = relaxed_winnable(relax(m, level_variant{}), level_variant{}, &why);
+    std::printf("%s the level as it stands is %s\n", as_is ? "ok" : "FAIL",
+                as_is ? "not shown unwinnable" : ("shown unwinnable: " + why).c_str());
+    failed += !as_is;
+    level_idea idea;
+    std::string idea_path = solution_path(path, 0), idea_error;
+    idea_path.replace(idea_path.size() - 5, 5, ".idea");
+    if (read_idea(idea_path, &idea, &idea_error)) {
+        bool shown = !relaxed_winnable(relax(m, idea.variant), idea.variant, &why);
+        std::printf("%s idea \"%s\": without it (%s) %s\n", shown || !req.ideas ? "ok" : "FAIL",
+                    idea.mechanic.c_str(), idea.change.c_str(),
+                    shown ? ("the level is shown unwinnable: " + why).c_str() : "it is not shown unwinnable");
+        failed += req.ideas && !shown;
+    } else {
+        std::printf("%s %s\n", req.ideas ? "FAIL" : "  no idea:", idea_error.c_str());
+        failed += req.ideas;
+    }
+
+    // Losing one cube: each cube that can melt or be lost, taken out in turn.
+    int fatal = 0, losable = 0;
+    for (list_node *i = get_iterator(m->baddies); i; i = next_iterator(i)) {
+        baddie *b = static_cast<baddie *>(i->data);
+        if (b->kind != BADDIE_CUBE || b->hive != nullptr) continue;   // a hive's cube comes back
+        level_variant lost;
+        lost.removed.push_back({b->entity->row, b->entity->col});
+        bool still = relaxed_winnable(relax(m, lost), lost, &why);
+        losable++, fatal += !still;
+        std::printf("  losing the %s at %s: %s\n", b->status == BADDIE_FROZEN ? "cube" : "cube baddie",
+                    at(b->entity->row, b->entity->col).c_str(),
+                    still ? "not shown unwinnable" : ("shown unwinnable: " + why).c_str());
+    }
+    bool card_says = m->text_2 != nullptr && contains_word(m->text_2, "every cube counts") &&
+                     (contains_word(m->text_2, "thaw") || contains_word(m->text_2, "melt"));
+    bool silent = fatal > 0 && !card_says;
+    std::printf("%s losable cubes: %s\n", silent && req.ideas ? "FAIL" : "ok",
+                fatal == 0 ? (std::to_string(losable) + " cubes, no single loss shown fatal").c_str()
+                : card_says ? (std::to_string(fatal) + " of " + std::to_string(losable) +
+                               " single losses fatal, and the card says every cube counts and cubes thaw").c_str()
+                            : (std::to_string(fatal) + " of " + std::to_string(losable) +
+                               " single losses fatal, and the card does not say every cube counts and cubes thaw").c_str());
+    failed += silent && req.ideas;
+
     // The recorded solutions, one play per seed.
     uint16_t time = m->time;
     destruct_map(m);
@@ -297,10 +684,11 @@ int check_level(const std::string &path, const requirements &req) {
         }
         map *played = parse_level_text(text, error);
         script_run run;
+        waiting_count waiting{&steps};
         {
             quiet_stdout quiet;
             srand(static_cast<unsigned>(seed));
-            run = run_play_script(played, steps);
+            run = run_play_script(played, steps, count_waiting, &waiting);
         }
         destruct_map(played);
         const char *name = script_path.c_str() + script_path.rfind('/') + 1;
@@ -314,12 +702,21 @@ int check_level(const std::string &path, const requirements &req) {
         std::printf("%s seed %d: %s clears it in %u ticks; time %.2f times that\n", in_range ? "ok" : "FAIL", seed,
                     name, run.ticks, ratio);
         failed += !in_range;
+        if (seed == 1) {
+            uint32_t played_ticks = waiting.until != 0 ? waiting.until : run.ticks;
+            double share = 100.0 * waiting.idle / std::max<uint32_t>(played_ticks, 1);
+            bool short_wait = req.waiting_max < 0 || share < req.waiting_max;
+            std::printf("%s waiting: %u of the %u ticks to the last bag with no key held (%.1f %%)\n",
+                        short_wait ? "ok" : "FAIL", waiting.idle, played_ticks, share);
+            failed += !short_wait;
+        }
     }
     return failed;
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: levelcheck [--sprites FILE] [--seeds N] [--puzzle] [--clock MIN:MAX] SOURCE...\n");
+    std::fprintf(stderr, "usage: levelcheck [--sprites FILE] [--seeds N] [--puzzle] [--clock MIN:MAX] [--ideas] "
+                 "[--waiting PERCENT] SOURCE...\n");
     return 2;
 }
 
@@ -336,6 +733,11 @@ int main(int argc, char **argv) {
         } else if (a == "--seeds" && i + 1 < argc) {
             req.seeds = std::atoi(argv[++i]);
             if (req.seeds < 1) return usage();
+        } else if (a == "--ideas") {
+            req.ideas = true;
+        } else if (a == "--waiting" && i + 1 < argc) {
+            req.waiting_max = std::atof(argv[++i]);
+            if (req.waiting_max <= 0) return usage();
         } else if (a == "--puzzle") {
             req.puzzle = true;
         } else if (a == "--clock" && i + 1 < argc) {

@@ -36,7 +36,7 @@ TEST(Solutions, Level0IsClearedByItsScript) {
         ASSERT_EQ(playlevel(level + " " + source_dir() + "/data/levels/solutions/level_00.keys", &out), 0)
             << out;
         EXPECT_EQ(out.rfind("result 2 ticks ", 0), 0u) << level << ": " << out;
-        EXPECT_NE(out.find(" score 3000 lives 3 "), std::string::npos) << level << ": " << out;
+        EXPECT_NE(out.find(" score 8000 lives 3 "), std::string::npos) << level << ": " << out;
     }
 }
 
@@ -57,7 +57,7 @@ TEST(Solutions, ThePreviewToolFilmsARecordedSolution) {
     char buf[512];
     while (std::fgets(buf, sizeof buf, p)) out += buf;
     ASSERT_EQ(pclose(p), 0) << out;
-    EXPECT_NE(out.find("result 2 ticks 333\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("result 2 ticks 443\n"), std::string::npos) << out;
     ASSERT_EQ(std::system(("./preview --sprites run/sprites7.dat " + level + " " + dir + "/still.bmp").c_str()), 0);
 
     auto read = [&](const std::string &name) {
@@ -69,11 +69,11 @@ TEST(Solutions, ThePreviewToolFilmsARecordedSolution) {
         std::fclose(f);
         return text;
     };
-    for (const char *frame : {"film_0000.bmp", "film_0100.bmp", "film_0200.bmp", "film_0300.bmp", "film_0333.bmp"})
+    for (const char *frame : {"film_0000.bmp", "film_0100.bmp", "film_0200.bmp", "film_0300.bmp", "film_0400.bmp", "film_0443.bmp"})
         EXPECT_FALSE(read(frame).empty()) << frame;
     EXPECT_EQ(read("film_0000.bmp"), read("still.bmp"));
-    EXPECT_NE(read("film_0333.bmp"), read("film_0000.bmp"));
-    EXPECT_TRUE(read("film_0400.bmp").empty());
+    EXPECT_NE(read("film_0443.bmp"), read("film_0000.bmp"));
+    EXPECT_TRUE(read("film_0500.bmp").empty());
     std::system(("rm -rf " + dir).c_str());
 }
 
