@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "app/high_score_entry.h"
 #include "app/startup.h"
@@ -15,6 +16,7 @@
 #include "entities/player.h"
 #include "input/window.h"
 #include "menus/menu.h"
+#include "menus/notice.h"
 #include "menus/title.h"
 #include "play/play.h"
 #include "play/sound.h"
@@ -23,6 +25,7 @@
 #include "video/screens.h"
 #include "world/level_file.h"
 #include "world/map.h"
+#include "world/map_file.h"
 
 // Restarting from the pause menu ends the attempt as a death does.
 static bool life_lost(uint8_t result) {
@@ -91,6 +94,15 @@ run_record run_levels(const campaign_steps *steps) {
     }
 }
 
+// Why level `number` could not be played, in a box over the screen: the
+// reason the log gives, and where the log is.
+static void show_level_failure(uint16_t number) {
+    const std::string &why = map_file_error();
+    std::string reason = !why.empty() ? why : "it has no hero, or too little memory to copy it";
+    show_notice({"Level " + std::to_string(number + 1) + " could not be played:", reason,
+                 manager.log != nullptr ? "See log.txt.  Press a key." : "Press a key."});
+}
+
 static bool graphics_mode_set() {
     return screen != nullptr && gfx_driver != nullptr;
 }
@@ -124,11 +136,18 @@ void run_maps() {
     steps.first_level = take_start_level();
     run_record run = run_levels(&steps);
     switch (run.outcome) {
+    case RUN_FAILED:
+        // A level that cannot be played ends the run as a game over would,
+        // after saying why.
+        show_level_failure(run.level);
+        [[fallthrough]];
     case RUN_GAME_OVER:
+        hold_finished_run(run.score, static_cast<uint16_t>(run.level + 1));
         do_game_over(run.score);
         record_high_score(run.score, static_cast<uint16_t>(run.level + 1));
         break;
     case RUN_WON:
+        hold_finished_run(run.score, HIGH_SCORE_LEVEL_WON);
         do_won(run.score);
         record_high_score(run.score, HIGH_SCORE_LEVEL_WON);
         break;

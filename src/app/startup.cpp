@@ -19,6 +19,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/progress.h"
+#include "base/safe_file.h"
 #include "base/tundel.h"
 #include "input/controls.h"
 #include "input/gamepad.h"
@@ -111,6 +112,7 @@ uint8_t init_tundel() {
     for (const std::string &problem : folder_problems)
         write_to_log(manager.log, 1, "%s", problem.c_str());
     write_to_log(manager.log, 0, "\n");
+    remove_stray_temp_files({folders.config, folders.state, folders.shots + "/screens"});
 
     write_to_log(manager.log, 0, "Initializing Allegro.\n");
     if (allegro_init() != 0) {

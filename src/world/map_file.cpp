@@ -6,9 +6,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/safe_file.h"
 #include "base/world_alloc.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
@@ -29,6 +31,9 @@ constexpr uint8_t MAX_BADDIE_STATUS = BADDIE_GONE;
 constexpr uint8_t MAX_GOODIE_KIND = GOODIE_EXTRA_LIFE;
 constexpr uint8_t MAX_GOODIE_STATUS = GOODIE_COLLECTED;
 
+// Why the last read or write failed, in a few words, for messages.
+std::string last_error;
+
 // The input stream with the checks every read needs: a stream that ends
 // early is noticed at once, and the first failed check is logged once.
 struct reader {
@@ -47,6 +52,8 @@ __attribute__((format(printf, 2, 3))) void refuse(reader &rd, const char *format
     std::vsnprintf(why, sizeof why, format, args);
     va_end(args);
     write_to_log(manager.log, 1, "Map file \"%s\" refused: %s", rd.path, why);
+    last_error = why;
+    if (!last_error.empty() && last_error.back() == '\n') last_error.pop_back();
 }
 
 // Reads `n` bytes into `out`; false (and logged) when the stream ends first.
@@ -86,6 +93,7 @@ char *read_text(reader &rd, const char *what) {
     char *text = static_cast<char *>(world_alloc(len + 1u));
     if (text == nullptr) {
         write_to_log(manager.log, 1, "Could not allocate map text memory.\n");
+        last_error = "not enough memory";
         rd.failed = true;
         return nullptr;
     }
@@ -107,6 +115,7 @@ bool read_player(reader &rd) {
         return false;
     if (construct_player(b[0], b[1], dx, dy, b[4], rd.m) == nullptr) {
         write_to_log(manager.log, 1, "Could not construct player.\n");
+        last_error = "could not build a player";
         rd.failed = true;
     }
     return !rd.failed;
@@ -124,6 +133,7 @@ bool read_features(reader &rd) {
             return false;
         if (construct_feature(b[0], b[1], b[2], dx, dy, b[5], rd.m) == nullptr) {
             write_to_log(manager.log, 1, "Could not construct feature.\n");
+            last_error = "could not build a feature";
             rd.failed = true;
             return false;
         }
@@ -148,6 +158,7 @@ bool read_baddies(reader &rd) {
         }
         if (construct_baddie(b[0], b[1], b[2], dx, dy, b[5], hive, rd.m) == nullptr) {
             write_to_log(manager.log, 1, "Could not construct baddie.\n");
+            last_error = "could not build a baddie";
             rd.failed = true;
             return false;
         }
@@ -166,6 +177,7 @@ bool read_goodies(reader &rd) {
             return false;
         if (construct_goodie(b[0], b[1], b[2], dx, dy, b[5], rd.m) == nullptr) {
             write_to_log(manager.log, 1, "Could not construct goodie.\n");
+            last_error = "could not build a goodie";
             rd.failed = true;
             return false;
         }
@@ -203,6 +215,14 @@ void put_text(PACKFILE *f, const char *text) {
 }  // namespace
 
 map *construct_map_from_file(const char *path, uint8_t packed) {
+    // A FIFO or a device would block the open or never end: only regular
+    // files (or objects of one) are read.
+    if (!is_regular_file(path) && errno == EINVAL) {
+        write_to_log(manager.log, 1, "Could not open map file \"%s\" for reading.  ", path);
+        write_to_log(manager.log, 0, "%s.\n", file_error_text(EINVAL));
+        last_error = file_error_text(EINVAL);
+        return nullptr;
+    }
     PACKFILE *f = pack_fopen(path, packed ? F_READ_PACKED : F_READ);
     if (f == nullptr) {
         int err = allegro_errno != nullptr ? *allegro_errno : errno;
@@ -213,6 +233,7 @@ map *construct_map_from_file(const char *path, uint8_t packed) {
                          "compressed mode.\n");
         else
             write_to_log(manager.log, 0, "%s.\n", std::strerror(err));
+        last_error = err == EDOM ? "the file is not packed" : std::strerror(err);
         return nullptr;
     }
 
@@ -220,6 +241,7 @@ map *construct_map_from_file(const char *path, uint8_t packed) {
     if (pack_fread(magic, MAP_MAGIC_LEN, f) != MAP_MAGIC_LEN ||
         std::memcmp(magic, MAP_MAGIC, MAP_MAGIC_LEN) != 0) {
         write_to_log(manager.log, 1, "File \"%s\" is not a valid map file.\n", path);
+        last_error = "not a valid map file";
         pack_fclose(f);
         return nullptr;
     }
@@ -243,6 +265,7 @@ map *construct_map_from_file(const char *path, uint8_t packed) {
     rd.m = construct_empty_map(nullptr, nullptr, size[0], size[1], size[2], size[3]);
     if (rd.m == nullptr) {
         write_to_log(manager.log, 1, "Could not construct empty map.\n");
+        last_error = "not enough memory for its grid";
         pack_fclose(f);
         return nullptr;
     }
@@ -265,16 +288,34 @@ map *construct_map_from_file(const char *path, uint8_t packed) {
         destruct_map(rd.m);
         return nullptr;
     }
+    last_error.clear();
     return rd.m;
+}
+
+const std::string &map_file_error() {
+    return last_error;
 }
 
 uint8_t write_map_to_file(map *m, const char *path, uint8_t packed) {
     write_to_log(manager.log, 0, "Writing map to file \"%s\".\n", path);
-    PACKFILE *f = pack_fopen(path, packed ? F_WRITE_PACKED : F_WRITE);
+    // The map is written beside the old file and renamed over it only once
+    // every byte and the close went through: a full disk or a kill leaves
+    // the old file as it was.
+    std::string temp;
+    PACKFILE *f = nullptr;
+    errno = 0;
+    if (allegro_errno != nullptr) *allegro_errno = 0;
+    if (begin_replacement(path, &temp)) {
+        f = pack_fopen(temp.c_str(), packed ? F_WRITE_PACKED : F_WRITE);
+        if (f == nullptr) finish_replacement(temp, path, false);
+    }
     if (f == nullptr) {
-        int err = allegro_errno != nullptr ? *allegro_errno : errno;
+        int err = allegro_errno != nullptr && *allegro_errno != 0 ? *allegro_errno : errno;
+        if (err == 0) err = EIO;
         write_to_log(manager.log, 1, "Could not open file \"%s\" for writing.  %s.", path,
-                     std::strerror(err));
+                     file_error_text(err));
+        last_error = file_error_text(err);
+        errno = err;
         return 1;
     }
     pack_fwrite(MAP_MAGIC, MAP_MAGIC_LEN, f);
@@ -323,6 +364,18 @@ uint8_t write_map_to_file(map *m, const char *path, uint8_t packed) {
         if (on_grid(m, g->entity)) put_actor(f, g->kind, g->entity, g->status);
     }
     put_byte(f, MAP_END_MARK);
-    pack_fclose(f);
+    // Closing flushes the last bytes (and, packed, the compressed tail).
+    bool written = pack_ferror(f) == 0;
+    if (pack_fclose(f) != 0) written = false;
+    int err = allegro_errno != nullptr && *allegro_errno != 0 ? *allegro_errno : errno;
+    if (!written && err == 0) err = EIO;
+    if (finish_replacement(temp, path, written) != 0) {
+        if (written) err = errno;
+        write_to_log(manager.log, 1, "Could not write map file \"%s\".  %s.  The old file is unchanged.\n",
+                     path, file_error_text(err));
+        last_error = file_error_text(err);
+        errno = err;
+        return 1;
+    }
     return 0;
 }
