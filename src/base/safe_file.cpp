@@ -143,6 +143,16 @@ uint8_t write_file_atomically(const char *path, const void *data, size_t size) {
     return 0;
 }
 
+uint8_t finish_replacement_with(const std::string &temp, const char *path, const void *data,
+                                size_t size) {
+    int fd = open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    bool written = fd >= 0 && write_all(fd, static_cast<const char *>(data), size);
+    int saved = errno;
+    if (fd >= 0 && close(fd) != 0 && written) written = false, saved = errno;
+    errno = saved;
+    return finish_replacement(temp, path, written);
+}
+
 int open_regular_file(const char *path) {
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait forever.
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -211,7 +221,6 @@ bool read_small_file(const char *path, size_t max_size, std::string *out) {
 
 const char *file_error_text(int err) {
     if (err == EINVAL) return "not a regular file";
-    if (err == EFBIG) return "larger than the game reads";
     return std::strerror(err);
 }
 

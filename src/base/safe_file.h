@@ -30,6 +30,11 @@ bool begin_replacement(const char *path, std::string *temp);
 // and the old file stays (1, with errno).
 uint8_t finish_replacement(const std::string &temp, const char *path, bool written);
 
+// Ends such a write with `size` bytes of `data` written into the temporary
+// file (every write and the close checked), then as finish_replacement.
+uint8_t finish_replacement_with(const std::string &temp, const char *path, const void *data,
+                                size_t size);
+
 // Opens `path` for reading when it is a regular file; -1 with errno
 // otherwise (EINVAL for a FIFO, device, socket or folder). Never blocks.
 int open_regular_file(const char *path);
@@ -45,7 +50,7 @@ bool is_regular_file(const char *path);
 bool read_small_file(const char *path, size_t max_size, std::string *out);
 
 // What went wrong, for messages: errno's text, with "not a regular file"
-// for EINVAL and "larger than the game reads" for EFBIG.
+// for EINVAL.
 const char *file_error_text(int err);
 
 // Removes, from each folder, temporary files of our naming ("*.tmp-<pid>")

@@ -2,6 +2,10 @@
 // time, the tiles and the actors, byte by byte through Allegro's pack files.
 #include "world/map_file.h"
 
+#include <allegro.h>
+#include <allegro/lzss.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -212,6 +216,52 @@ void put_text(PACKFILE *f, const char *text) {
     pack_fwrite(text, len, f);
 }
 
+// A pack file that writes into a string, so the map can be made whole in
+// memory before anything touches the disk.
+int mem_close(void *) { return 0; }
+int mem_getc(void *) { return EOF; }
+int mem_ungetc(int, void *) { return EOF; }
+long mem_fread(void *, long, void *) { return 0; }
+int mem_putc(int c, void *out) {
+    static_cast<std::string *>(out)->push_back(static_cast<char>(c));
+    return c;
+}
+long mem_fwrite(AL_CONST void *p, long n, void *out) {
+    static_cast<std::string *>(out)->append(static_cast<const char *>(p), static_cast<size_t>(n));
+    return n;
+}
+int mem_fseek(void *, int) { return -1; }
+int mem_feof(void *) { return 0; }
+int mem_ferror(void *) { return 0; }
+const PACKFILE_VTABLE MEMORY_OUT = {mem_close, mem_getc, mem_ungetc, mem_fread, mem_putc,
+                                    mem_fwrite, mem_fseek, mem_feof, mem_ferror};
+
+// What Allegro's packed mode writes for `plain`: the packed-file mark, then
+// the data through its LZSS packer, fed in the buffer size the library uses.
+bool pack_in_memory(const std::string &plain, std::string *out) {
+    out->clear();
+    PACKFILE *f = pack_fopen_vtable(&MEMORY_OUT, out);
+    LZSS_PACK_DATA *lzss = create_lzss_pack_data();
+    if (f == nullptr || lzss == nullptr) {
+        if (f) pack_fclose(f);
+        if (lzss) free_lzss_pack_data(lzss);
+        return false;
+    }
+    pack_mputl(F_PACK_MAGIC, f);
+    std::string chunk;
+    size_t done = 0;
+    do {
+        size_t n = std::min<size_t>(F_BUF_SIZE, plain.size() - done);
+        chunk.assign(plain, done, n);
+        done += n;
+        lzss_write(f, lzss, static_cast<int>(n), reinterpret_cast<unsigned char *>(&chunk[0]),
+                   done == plain.size());
+    } while (done < plain.size());
+    free_lzss_pack_data(lzss);
+    pack_fclose(f);
+    return true;
+}
+
 }  // namespace
 
 map *construct_map_from_file(const char *path, uint8_t packed) {
@@ -298,20 +348,19 @@ const std::string &map_file_error() {
 
 uint8_t write_map_to_file(map *m, const char *path, uint8_t packed) {
     write_to_log(manager.log, 0, "Writing map to file \"%s\".\n", path);
-    // The map is written beside the old file and renamed over it only once
-    // every byte and the close went through: a full disk or a kill leaves
-    // the old file as it was.
-    std::string temp;
-    PACKFILE *f = nullptr;
+    // The whole file is made in memory, then replaces the old one through a
+    // temporary file: a full disk or a kill leaves the old file as it was.
+    // (Allegro's packed writer also crashes on a failed write, so it never
+    // meets the disk.)
+    std::string temp, plain;
     errno = 0;
-    if (allegro_errno != nullptr) *allegro_errno = 0;
+    PACKFILE *f = nullptr;
     if (begin_replacement(path, &temp)) {
-        f = pack_fopen(temp.c_str(), packed ? F_WRITE_PACKED : F_WRITE);
+        f = pack_fopen_vtable(&MEMORY_OUT, &plain);
         if (f == nullptr) finish_replacement(temp, path, false);
     }
     if (f == nullptr) {
-        int err = allegro_errno != nullptr && *allegro_errno != 0 ? *allegro_errno : errno;
-        if (err == 0) err = EIO;
+        int err = errno != 0 ? errno : ENOMEM;
         write_to_log(manager.log, 1, "Could not open file \"%s\" for writing.  %s.", path,
                      file_error_text(err));
         last_error = file_error_text(err);
@@ -364,18 +413,18 @@ uint8_t write_map_to_file(map *m, const char *path, uint8_t packed) {
         if (on_grid(m, g->entity)) put_actor(f, g->kind, g->entity, g->status);
     }
     put_byte(f, MAP_END_MARK);
-    // Closing flushes the last bytes (and, packed, the compressed tail).
-    bool written = pack_ferror(f) == 0;
-    if (pack_fclose(f) != 0) written = false;
-    int err = allegro_errno != nullptr && *allegro_errno != 0 ? *allegro_errno : errno;
-    if (!written && err == 0) err = EIO;
-    if (finish_replacement(temp, path, written) != 0) {
-        if (written) err = errno;
+    pack_fclose(f);
+
+    std::string bytes;
+    if (!packed || !pack_in_memory(plain, &bytes)) bytes.swap(plain);
+    if (finish_replacement_with(temp, path, bytes.data(), bytes.size()) != 0) {
+        int err = errno;
         write_to_log(manager.log, 1, "Could not write map file \"%s\".  %s.  The old file is unchanged.\n",
                      path, file_error_text(err));
         last_error = file_error_text(err);
         errno = err;
         return 1;
     }
+    last_error.clear();
     return 0;
 }
