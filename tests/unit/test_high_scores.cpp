@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -197,4 +198,47 @@ TEST(HighScoreName, KeysBuildTheName) {
         EXPECT_EQ(state, c.end);
         EXPECT_STREQ(name, c.name);
     }
+}
+
+// Copies of the game ending runs at the same time: each enters its run into
+// the file as it stands, under the folder lock, so none is lost.
+TEST_F(ScoresFile, RunsOfCopiesAtTheSameTimeAreAllKept) {
+    write("100 1 2026-12-01 First\n");
+    constexpr int COPIES = 6;
+    std::vector<pid_t> copies;
+    for (int i = 0; i < COPIES; i++) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            high_score_table t{};
+            bool kept = false;
+            high_score e = run(1000 + static_cast<uint32_t>(i), ("Copy" + std::to_string(i)).c_str());
+            int place = add_high_score(path.c_str(), &e, &t, &kept);
+            _exit(place >= 0 && kept ? 0 : 1);
+        }
+        copies.push_back(pid);
+    }
+    for (pid_t pid : copies) {
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    high_score_table back{};
+    load_high_scores(path.c_str(), &back);
+    EXPECT_EQ(listing(back), "Copy5:1005 Copy4:1004 Copy3:1003 Copy2:1002 Copy1:1001 Copy0:1000 First:100");
+}
+
+// A run whose save fails is still shown in the table, and the caller is
+// told it was not kept; a FIFO in the file's place is read as no table and
+// never waited on.
+TEST_F(ScoresFile, AFailedMergeSaysTheRunWasNotKept) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    high_score_table t{};
+    bool kept = true;
+    high_score e = run(700, "Lost");
+    EXPECT_EQ(add_high_score(path.c_str(), &e, &t, &kept), 0);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(listing(t), "Lost:700");
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
