@@ -553,6 +553,8 @@ void on_mouse(editor &ed, drag_state &d) {
             int placed = -1;
             if (edit(ed, [&] { return (placed = place_actor(ed.level, item, row, col, ed.dx, ed.dy)) >= 0; }))
                 ed.selected_actor = placed;
+            else if (ed.level.actors.size() >= LEVEL_MAX_ACTORS)
+                say(ed, "not placed: a level holds at most " + std::to_string(LEVEL_MAX_ACTORS) + " actors");
         } else if (on_level && item.tool == TOOL_PICK) {
             ed.selected_actor = actor_at(ed.level, row, col);
             d.from_row = row;

@@ -45,7 +45,9 @@ struct reader {
     const char *path;
     map *m;
     bool failed;
+    size_t actors = 0;
 };
+
 
 __attribute__((format(printf, 2, 3))) void refuse(reader &rd, const char *format, ...) {
     if (rd.failed) return;
@@ -58,6 +60,13 @@ __attribute__((format(printf, 2, 3))) void refuse(reader &rd, const char *format
     write_to_log(manager.log, 1, "Map file \"%s\" refused: %s", rd.path, why);
     last_error = why;
     if (!last_error.empty() && last_error.back() == '\n') last_error.pop_back();
+}
+
+// Counts one more actor; false (and logged) past the most a level may hold.
+bool room_for_actor(reader &rd) {
+    if (++rd.actors <= LEVEL_MAX_ACTORS) return true;
+    refuse(rd, "it holds more than %u actors.\n", static_cast<unsigned>(LEVEL_MAX_ACTORS));
+    return false;
 }
 
 // Reads `n` bytes into `out`; false (and logged) when the stream ends first.
@@ -113,7 +122,7 @@ bool read_player(reader &rd) {
     uint8_t b[5];
     if (!read_bytes(rd, b, 1, "player")) return false;
     if (b[0] == MAP_END_MARK) return true;
-    if (!read_bytes(rd, b + 1, 4, "player")) return false;
+    if (!read_bytes(rd, b + 1, 4, "player") || !room_for_actor(rd)) return false;
     int8_t dx = static_cast<int8_t>(b[2]), dy = static_cast<int8_t>(b[3]);
     if (!valid_actor(rd, "player", 0, 0, b[0], b[1], dx, dy, b[4], MAX_PLAYER_STATUS))
         return false;
@@ -130,7 +139,7 @@ bool read_features(reader &rd) {
         uint8_t b[6];
         if (!read_bytes(rd, b, 1, "feature list")) return false;
         if (b[0] == MAP_END_MARK) return true;
-        if (!read_bytes(rd, b + 1, 5, "feature list")) return false;
+        if (!read_bytes(rd, b + 1, 5, "feature list") || !room_for_actor(rd)) return false;
         int8_t dx = static_cast<int8_t>(b[3]), dy = static_cast<int8_t>(b[4]);
         if (!valid_actor(rd, "feature", b[0], MAX_FEATURE_KIND, b[1], b[2], dx, dy, b[5],
                          MAX_FEATURE_STATUS))
@@ -149,7 +158,7 @@ bool read_baddies(reader &rd) {
         uint8_t b[8];
         if (!read_bytes(rd, b, 1, "baddie list")) return false;
         if (b[0] == MAP_END_MARK) return true;
-        if (!read_bytes(rd, b + 1, 7, "baddie list")) return false;
+        if (!read_bytes(rd, b + 1, 7, "baddie list") || !room_for_actor(rd)) return false;
         int8_t dx = static_cast<int8_t>(b[3]), dy = static_cast<int8_t>(b[4]);
         if (!valid_actor(rd, "baddie", b[0], MAX_BADDIE_KIND, b[1], b[2], dx, dy, b[5],
                          MAX_BADDIE_STATUS))
@@ -174,7 +183,7 @@ bool read_goodies(reader &rd) {
         uint8_t b[6];
         if (!read_bytes(rd, b, 1, "goodie list")) return false;
         if (b[0] == MAP_END_MARK) return true;
-        if (!read_bytes(rd, b + 1, 5, "goodie list")) return false;
+        if (!read_bytes(rd, b + 1, 5, "goodie list") || !room_for_actor(rd)) return false;
         int8_t dx = static_cast<int8_t>(b[3]), dy = static_cast<int8_t>(b[4]);
         if (!valid_actor(rd, "goodie", b[0], MAX_GOODIE_KIND, b[1], b[2], dx, dy, b[5],
                          MAX_GOODIE_STATUS))
@@ -296,7 +305,7 @@ map *construct_map_from_file(const char *path, uint8_t packed) {
         return nullptr;
     }
 
-    reader rd{f, path, nullptr, false};
+    reader rd{f, path, nullptr, false, 0};
     uint8_t size[4];
     if (!read_bytes(rd, size, 4, "sizes")) {
         pack_fclose(f);

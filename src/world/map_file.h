@@ -1,5 +1,6 @@
 // The map file: a pack file that begins with "TuNdElMaPfIlE".
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -8,6 +9,12 @@ struct map;
 constexpr const char MAP_MAGIC[] = "TuNdElMaPfIlE";
 constexpr int MAP_MAGIC_LEN = 13;
 constexpr uint8_t MAP_END_MARK = 255;
+
+// The most actors (hero, features, baddies and goodies together) a level
+// may hold: every reader refuses more. A tick of such a level on the
+// largest grid (255 by 255, all the format allows) stays well inside the
+// 25 ms of a frame (tickbench --crowd).
+constexpr size_t LEVEL_MAX_ACTORS = 1024;
 
 // `packed` non-zero opens the stream in Allegro's packed mode.
 map *construct_map_from_file(const char *path, uint8_t packed);

@@ -22,6 +22,7 @@
 #include "test_sprites.h"
 #include "base/world_alloc.h"
 #include "world/map.h"
+#include "world/level_text.h"
 #include "world/map_file.h"
 #include "world_log_capture.h"
 
@@ -487,4 +488,34 @@ TEST_F(MapFile, AFifoIsRefusedWithoutWaiting) {
     struct stat st;
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A level with more actors than a level may hold is refused with a message
+// by both readers, as a map file and as a level source; one at the limit
+// loads.
+TEST_F(MapFile, LevelsOverTheActorLimitAreRefused) {
+    for (size_t actors : {LEVEL_MAX_ACTORS, LEVEL_MAX_ACTORS + 1}) {
+        SCOPED_TRACE(actors);
+        map *m = construct_empty_map(nullptr, nullptr, 64, 64, 16, 16);
+        for (size_t i = 0; i < actors; i++)
+            construct_goodie(GOODIE_BONUS, static_cast<uint8_t>(i / 64), static_cast<uint8_t>(i % 64), 0, 1,
+                             GOODIE_RESTING, m);
+        std::string file = path("crowd.map");
+        ASSERT_EQ(write_map_to_file(m, file.c_str(), 0), 0);
+        std::string source = level_text(m), error;
+        destruct_map(m);
+        bool over = actors > LEVEL_MAX_ACTORS;
+        map *back = construct_map_from_file(file.c_str(), 0);
+        EXPECT_EQ(back == nullptr, over);
+        if (over) {
+            EXPECT_EQ(map_file_error(), "it holds more than 1024 actors.");
+        }
+        destruct_map(back);
+        back = parse_level_text(source, error);
+        EXPECT_EQ(back == nullptr, over);
+        if (over) {
+            EXPECT_NE(error.find("the level has 1025 actors; at most 1024 are allowed"), std::string::npos);
+        }
+        destruct_map(back);
+    }
 }
