@@ -112,7 +112,7 @@ uint8_t init_tundel() {
     for (const std::string &problem : folder_problems)
         write_to_log(manager.log, 1, "%s", problem.c_str());
     write_to_log(manager.log, 0, "\n");
-    remove_stray_temp_files({folders.config, folders.state, folders.shots + "/screens"});
+    remove_stray_temp_files({folders.config, folders.state, game_path(GAME_FILE_SCREENSHOT, "screens")});
 
     write_to_log(manager.log, 0, "Initializing Allegro.\n");
     if (allegro_init() != 0) {

@@ -226,7 +226,8 @@ const char *file_error_text(int err) {
 
 int remove_stray_temp_files(std::initializer_list<std::string> folders) {
     int removed = 0;
-    for (const std::string &folder : folders) {
+    for (const std::string &named : folders) {
+        const std::string folder = named.empty() ? "." : named;   // the working folder
         DIR *d = opendir(folder.c_str());
         if (d == nullptr) continue;
         while (dirent *e = readdir(d)) {

@@ -55,7 +55,7 @@ const char *file_error_text(int err);
 
 // Removes, from each folder, temporary files of our naming ("*.tmp-<pid>")
 // whose writing copy is no longer running (a save killed at the wrong
-// moment). The number removed.
+// moment); an empty name is the working folder. The number removed.
 int remove_stray_temp_files(std::initializer_list<std::string> folders);
 
 // An advisory lock (flock) on the folder holding `path`, so that two copies

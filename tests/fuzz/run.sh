@@ -28,12 +28,17 @@ for layer in base input world entities video play; do
   sources+=("$root"/src/$layer/*.cpp)
 done
 objects=()
+stale=()
 for src in "${sources[@]}"; do
   rel="${src#$root/src/}"
   obj="$out/obj/${rel//\//_}.o"
   objects+=("$obj")
-  if [ ! -e "$obj" ] || [ "$src" -nt "$obj" ]; then echo "$src $obj"; fi
-done | xargs -r -n 2 -P "$(nproc)" sh -c "$cxx ${flags[*]} -c \"\$0\" -o \"\$1\""
+  if [ ! -e "$obj" ] || [ "$src" -nt "$obj" ]; then stale+=("$src" "$obj"); fi
+done
+if [ ${#stale[@]} -gt 0 ]; then
+  printf '%s\n' "${stale[@]}" |
+    xargs -r -n 2 -P "$(nproc)" sh -c "$cxx ${flags[*]} -c \"\$0\" -o \"\$1\""
+fi
 rm -f "$out/libtundel_fuzz.a"
 ar rcs "$out/libtundel_fuzz.a" "${objects[@]}"
 

@@ -3,6 +3,7 @@
 // typed at the end of a run.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "app/high_score_entry.h"
+#include "base/game_paths.h"
 #include "base/high_scores.h"
+#include "input/window.h"
 
 namespace {
 
@@ -241,4 +244,36 @@ TEST_F(ScoresFile, AFailedMergeSaysTheRunWasNotKept) {
     struct stat st;
     ASSERT_EQ(lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+namespace {
+int stopped_by = 0;
+void note_stop(int signal) { stopped_by = signal; }
+}  // namespace
+
+// A termination signal after a run ended, before the player named it: the
+// run is saved, signed "anonymous", before the game stops; once it has
+// been entered the usual way, a signal saves nothing more.
+TEST_F(ScoresFile, ASignalBeforeTheNameKeepsTheFinishedRun) {
+    char old_cwd[4096];
+    ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    reset_game_folders();
+    write("900 2 2026-12-01 Earlier\n");
+    catch_quit_signals(note_stop);
+    hold_finished_run(4200, 5);
+    ASSERT_EQ(raise(SIGTERM), 0);
+    act_on_quit_signal();
+    EXPECT_EQ(stopped_by, SIGTERM);
+    high_score_table back{};
+    load_high_scores(path.c_str(), &back);
+    EXPECT_EQ(listing(back), "anonymous:4200 Earlier:900");
+    EXPECT_EQ(back.entries[0].level, 5);
+
+    // Saved once: the same signal's handler runs again without a second entry.
+    act_on_quit_signal();
+    load_high_scores(path.c_str(), &back);
+    EXPECT_EQ(back.count, 2);
+    signal(SIGTERM, SIG_DFL);
+    ASSERT_EQ(chdir(old_cwd), 0);
 }
