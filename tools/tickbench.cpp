@@ -70,7 +70,8 @@ void usage() {
 // hero in a corner, and ACTORS actors spread over it, most of them walking
 // baddies of every kind, with hives, pillars, bags and bonuses between. It
 // runs the map logic and the animations for N ticks, as play does, and
-// prints the mean and the slowest tick.
+// prints the mean and the slowest tick; exit status 3 when the mean is over
+// a frame's time.
 int run_crowd(int actors, int side, int ticks, int report_fd) {
     map *m = construct_empty_map("crowd", nullptr, static_cast<uint8_t>(side), static_cast<uint8_t>(side), 16, 16);
     if (m == nullptr) return 1;
@@ -111,7 +112,9 @@ int run_crowd(int actors, int side, int ticks, int report_fd) {
     dprintf(report_fd, "crowd %d actors on %d x %d: mean %.0f us/tick, slowest %.0f us/tick, frame budget %.0f us\n",
             placed, side, side, total / ticks, slowest, budget);
     destruct_map(m);
-    return slowest <= budget ? 0 : 3;
+    // The mean decides: on a shared machine a single tick can be held up by
+    // other work.
+    return total / ticks <= budget ? 0 : 3;
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ uint8_t play_map(map *m) {
             redraw = true;
             result = play_tick(m);
             manager.ticks.fetch_sub(1);
+            // A run of due ticks on a slow machine still answers a
+            // termination signal at once (Escape and the close button are
+            // looked at by every tick).
+            act_on_quit_signal();
         }
         update_sound();
         if (redraw) draw_map(m);
