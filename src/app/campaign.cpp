@@ -99,6 +99,8 @@ run_record run_levels(const campaign_steps *steps) {
 static void show_level_failure(uint16_t number) {
     const std::string &why = map_file_error();
     std::string reason = !why.empty() ? why : "it has no hero, or too little memory to copy it";
+    write_to_log(manager.log, 0, "Level %u could not be played: %s.  Told the player.\n",
+                 static_cast<unsigned>(number + 1), reason.c_str());
     show_notice({"Level " + std::to_string(number + 1) + " could not be played:", reason,
                  manager.log != nullptr ? "See log.txt.  Press a key." : "Press a key."});
 }

@@ -25,6 +25,9 @@ void show_settings_not_saved() {
 void show_notice(std::initializer_list<std::string> lines) {
     _textmode = NOTICE_BACKGROUND;
     int y = 240 - 20 * static_cast<int>(lines.size());
+    // A box of its own, so the notice reads clearly over any picture.
+    rectfill(offscreen, 4, y - 8, 315, 237, NOTICE_BACKGROUND);
+    rect(offscreen, 4, y - 8, 315, 237, NOTICE_TEXT);
     for (const std::string &line : lines) {
         // Cut to what the picture holds rather than drawn past its edges.
         draw_text(NOTICE_X, static_cast<int16_t>(y), NOTICE_TEXT, 1, line.substr(0, 38).c_str());
