@@ -229,7 +229,7 @@ TEST(Editor, OpensALevelOfTheGame) {
     e2e::send_keys(broken, {"F2"});
     sleep_ms(300);
     e2e::send_keys(broken, {"Escape"});
-    ASSERT_TRUE(e2e::wait_log(broken, "Editor: not saved\n"));
+    ASSERT_TRUE(e2e::wait_log(broken, "Editor: not saved: no file name given\n"));
     EXPECT_EQ(e2e::read_file(broken, "broken.txt"), "grid 2 1\n.x\n");
     quit_editor(broken);
 }
