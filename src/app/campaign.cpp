@@ -131,10 +131,23 @@ static void box_in_after_attempt() {
     if (graphics_mode_set()) do_box_in(5);
 }
 
+// A level reached is kept in the progress file; a save that fails is told
+// to the player, once a game.
+static bool progress_failure_told = false;
+
+static void reach_level_and_tell(uint16_t level) {
+    reach_level(level);
+    if (!progress_save_failed() || progress_failure_told) return;
+    progress_failure_told = true;
+    show_notice({"Your progress could not be saved.", "The game goes on.",
+                 manager.log != nullptr ? "See log.txt.  Press a key." : "Press a key."});
+}
+
 void run_maps() {
     campaign_steps steps{get_map, play_with_pauses, box_in_after_attempt};
     steps.before_level = level_card_before_level;
-    steps.level_reached = reach_level;
+    progress_failure_told = false;
+    steps.level_reached = reach_level_and_tell;
     steps.first_level = take_start_level();
     run_record run = run_levels(&steps);
     switch (run.outcome) {
