@@ -88,6 +88,7 @@ void reach_level(uint16_t level) {
         text.find('\0') == std::string::npos && parse_progress(text.c_str(), last_allowed, &on_file) &&
         on_file >= level) {
         furthest = on_file;
+        save_failed = false;
         unlock_folder(lock);
         write_to_log(manager.log, 0, "Level %u reached.  Progress file already further (level %u).\n",
                      unsigned{level} + 1, unsigned{on_file} + 1);

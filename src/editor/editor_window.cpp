@@ -645,10 +645,10 @@ void run_editor(const char *path) {
         }
     }
     level_changed(ed);
-    offer_recovery(ed, path != nullptr ? path : "");
     running_editor = &ed;
     before_quit(write_recovery);
     write_to_log(manager.log, 0, "Editor ready.\n");
+    offer_recovery(ed, path != nullptr ? path : "");
 
     drag_state drag;
     while (!ed.quit) {
