@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(build-essential cmake liballegro4-dev allegro4-doc googletest libgtest-dev
           x11-utils xvfb xfonts-base xdotool imagemagick
-          desktop-file-utils appstream lintian man-db dpkg-dev fakeroot file)
+          desktop-file-utils appstream lintian man-db dpkg-dev fakeroot file clang)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,9 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 #include "base/config.h"
 #include "base/manager.h"
+#include "base/safe_file.h"
 
 // Brings Allegro up without a display, with the game's settings (the
 // defaults when `config_path` is null or names no file) and the sprite
@@ -21,7 +25,31 @@ inline bool start_headless_game(const char *tool, const char *config_path, const
     }
     set_color_depth(8);
     manager.log = nullptr;
-    load_config(config_path != nullptr ? config_path : "", &manager);
+    // The tools read a copy of the settings: what the game does to a damaged
+    // file of its own (moving it aside) must not happen to the user's FILE.
+    std::string copy;
+    if (config_path != nullptr && config_path[0] != 0) {
+        std::string text;
+        if (!read_small_file(config_path, 1 << 20, &text)) {
+            std::fprintf(stderr, "%s: cannot read the settings %s: %s\n", tool, config_path,
+                         file_error_text(errno));
+            return false;
+        }
+        char name[] = "/tmp/tundel-tool-settings-XXXXXX";
+        int fd = mkstemp(name);
+        if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+            std::fprintf(stderr, "%s: cannot copy the settings %s\n", tool, config_path);
+            if (fd >= 0) close(fd), unlink(name);
+            return false;
+        }
+        close(fd);
+        copy = name;
+    }
+    load_config(copy.c_str(), &manager);
+    if (!copy.empty()) {
+        unlink(copy.c_str());
+        unlink((copy + ".bad").c_str());
+    }
     manager.sprites = load_datafile(sprites_path);
     if (manager.sprites == nullptr) {
         std::fprintf(stderr, "%s: cannot load sprites %s\n", tool, sprites_path);

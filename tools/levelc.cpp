@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/safe_file.h"
+#include "world/level_file.h"
 #include "world/level_text.h"
 #include "world/map.h"
 #include "world/map_file.h"
@@ -32,13 +32,9 @@ int usage() {
     return 2;
 }
 
+// A level source as the game reads it: a regular file of at most 1 MB.
 bool read_file(const char *path, std::string &out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return read_small_file(path, LEVEL_SOURCE_MAX, &out);
 }
 
 // The game's log lines, kept aside and shown only when something failed
@@ -58,7 +54,7 @@ void show_game_log() {
 map *parse_file(const char *path) {
     std::string text, error;
     if (!read_file(path, text)) {
-        std::fprintf(stderr, "levelc: cannot read %s: %s\n", path, std::strerror(errno));
+        std::fprintf(stderr, "levelc: cannot read %s: %s\n", path, file_error_text(errno));
         return nullptr;
     }
     map *m = parse_level_text(text, error);
@@ -91,6 +87,8 @@ int main(int argc, char **argv) {
         destruct_map(m);
         if (failed) {
             show_game_log();
+            std::fprintf(stderr, "levelc: could not write %s: %s (the old file is unchanged)\n", argv[3],
+                         map_file_error().c_str());
             return 1;
         }
         return 0;
@@ -114,9 +112,12 @@ int main(int argc, char **argv) {
             std::fputs(text.c_str(), stdout);
             return 0;
         }
-        std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-        out << text;
-        return out ? 0 : 1;
+        if (write_file_atomically(argv[2], text.data(), text.size()) != 0) {
+            std::fprintf(stderr, "levelc: could not write %s: %s (the old file is unchanged)\n", argv[2],
+                         file_error_text(errno));
+            return 1;
+        }
+        return 0;
     }
     return usage();
 }

@@ -28,6 +28,8 @@
 
 #include "headless_game.h"
 #include "base/config.h"
+#include "base/safe_file.h"
+#include "world/level_file.h"
 #include "base/list.h"
 #include "base/manager.h"
 #include "entities/entity.h"
@@ -69,16 +71,10 @@ static void trace_tick(map *m, uint32_t tick, void *) {
 // A map file or datafile object is read by the game's own reader; any other
 // file is taken for a level source.
 static map *load_level(const char *path) {
-    if (std::strchr(path, '#') != nullptr) return construct_map_from_file(path, 0);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
-    if (text.compare(0, MAP_MAGIC_LEN, MAP_MAGIC) == 0) return construct_map_from_file(path, 0);
+    // The game's own loader: regular files only, sources up to 1 MB.
     std::string error;
-    map *m = parse_level_text(text, error);
-    if (m == nullptr) std::fprintf(stderr, "playlevel: %s: %s\n", path, error.c_str());
+    map *m = load_level_file(path, error);
+    if (m == nullptr) std::fprintf(stderr, "playlevel: %s\n", error.c_str());
     return m;
 }
 
@@ -87,9 +83,9 @@ static bool read_text(const char *path, std::string *text) {
     if (std::strcmp(path, "-") == 0) {
         buffer << std::cin.rdbuf();
     } else {
-        std::ifstream in(path);
-        if (!in) return false;
-        buffer << in.rdbuf();
+        std::string file;
+        if (!read_small_file(path, LEVEL_SOURCE_MAX, &file)) return false;
+        buffer << file;
     }
     *text = buffer.str();
     return true;

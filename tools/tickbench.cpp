@@ -5,6 +5,7 @@
 // peak memory of the process.
 //
 //   tickbench [--sprites FILE] [--runs N] [--config FILE] LEVELS_DIR
+//   tickbench [--sprites FILE] --crowd ACTORS [--grid SIDE] [--ticks N]
 //
 // LEVELS_DIR holds the level sources level_NN.txt and their key scripts in
 // solutions/level_NN.keys (data/levels of the repository). Every replay is
@@ -32,11 +33,15 @@
 #include "headless_game.h"
 #include "base/config.h"
 #include "base/manager.h"
+#include "entities/baddie.h"
+#include "entities/feature.h"
+#include "entities/goodie.h"
 #include "entities/player.h"
 #include "play/play_script.h"
 #include "world/anim.h"
 #include "world/level_text.h"
 #include "world/map.h"
+#include "world/map_logic.h"
 
 namespace {
 
@@ -56,7 +61,60 @@ bool read_text(const std::string &path, std::string *text) {
 }
 
 void usage() {
-    std::fprintf(stderr, "usage: tickbench [--sprites FILE] [--runs N] [--config FILE] LEVELS_DIR\n");
+    std::fprintf(stderr,
+                 "usage: tickbench [--sprites FILE] [--runs N] [--config FILE] LEVELS_DIR\n"
+                 "       tickbench [--sprites FILE] --crowd ACTORS [--grid SIDE] [--ticks N]\n");
+}
+
+// The crowded level: a SIDE by SIDE floe with water round the edge, the
+// hero in a corner, and ACTORS actors spread over it, most of them walking
+// baddies of every kind, with hives, pillars, bags and bonuses between. It
+// runs the map logic and the animations for N ticks, as play does, and
+// prints the mean and the slowest tick; exit status 3 when the mean is over
+// a frame's time.
+int run_crowd(int actors, int side, int ticks, int report_fd) {
+    map *m = construct_empty_map("crowd", nullptr, static_cast<uint8_t>(side), static_cast<uint8_t>(side), 16, 16);
+    if (m == nullptr) return 1;
+    for (int r = 0; r < side; r++)
+        for (int c = 0; c < side; c++)
+            setup_tile(&m->tiles[r][c], r == 0 || c == 0 || r == side - 1 || c == side - 1 ? 0 : 1, 0);
+    construct_player(1, 1, 1, 0, 0, m);
+    int placed = 1;
+    for (int i = 0; placed < actors && i < (side - 2) * (side - 2); i++) {
+        uint8_t r = static_cast<uint8_t>(1 + i / (side - 2)), c = static_cast<uint8_t>(1 + i % (side - 2));
+        if (r <= 2 && c <= 2) continue;
+        int8_t dx = i % 2 ? 1 : 0, dy = i % 2 ? 0 : 1;
+        switch (i % 16) {
+        case 3: construct_feature(FEATURE_PILLAR, r, c, 0, 1, FEATURE_IDLE, m); break;
+        case 7: construct_goodie(GOODIE_BAG, r, c, 0, 1, GOODIE_RESTING, m); break;
+        case 11: construct_goodie(GOODIE_BONUS, r, c, 0, 1, GOODIE_RESTING, m); break;
+        case 15: construct_feature(FEATURE_HIVE, r, c, 0, 1, FEATURE_IDLE, m); break;
+        default:
+            construct_baddie(static_cast<uint32_t>(1 + i % 4), r, c, dx, dy, BADDIE_WALKING, nullptr, m);
+            break;
+        }
+        placed++;
+    }
+    manager.ignore_time = 1;
+    srand(1);
+    using clock = std::chrono::steady_clock;
+    double total = 0, slowest = 0;
+    for (int t = 0; t < ticks; t++) {
+        clock::time_point start = clock::now();
+        do_map_logic(m);
+        animate_map(m);
+        double us = std::chrono::duration<double>(clock::now() - start).count() * 1e6;
+        total += us;
+        slowest = std::max(slowest, us);
+    }
+    double budget = 1e6 / (manager.fps > 0 ? manager.fps : 40);
+    std::fflush(stdout);
+    dprintf(report_fd, "crowd %d actors on %d x %d: mean %.0f us/tick, slowest %.0f us/tick, frame budget %.0f us\n",
+            placed, side, side, total / ticks, slowest, budget);
+    destruct_map(m);
+    // The mean decides: on a shared machine a single tick can be held up by
+    // other work.
+    return total / ticks <= budget ? 0 : 3;
 }
 
 }  // namespace
@@ -66,13 +124,31 @@ int main(int argc, char **argv) {
     const char *config_path = nullptr;
     long runs = 20;
     const char *levels_dir = nullptr;
+    long crowd = 0, side = 255, ticks = 400;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--sprites" && i + 1 < argc) sprites_path = argv[++i];
+        else if (a == "--crowd" && i + 1 < argc) crowd = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--grid" && i + 1 < argc) side = std::strtol(argv[++i], nullptr, 10);
+        else if (a == "--ticks" && i + 1 < argc) ticks = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--config" && i + 1 < argc) config_path = argv[++i];
         else if (a == "--runs" && i + 1 < argc) runs = std::strtol(argv[++i], nullptr, 10);
         else if (a[0] != '-' && levels_dir == nullptr) levels_dir = argv[i];
         else { usage(); return 1; }
+    }
+    if (crowd > 0) {
+        if (side < 4 || side > 255 || ticks < 1) {
+            usage();
+            return 1;
+        }
+        if (!start_headless_game("tickbench", config_path, sprites_path)) return 1;
+        // The chain lines a tick prints are not what is measured.
+        int real_stdout = dup(STDOUT_FILENO), null_out = open("/dev/null", O_WRONLY);
+        if (real_stdout < 0 || null_out < 0) return 1;
+        std::fflush(stdout);
+        dup2(null_out, STDOUT_FILENO);
+        int out = run_crowd(static_cast<int>(crowd), static_cast<int>(side), static_cast<int>(ticks), real_stdout);
+        return out;
     }
     if (levels_dir == nullptr || runs < 1) {
         usage();

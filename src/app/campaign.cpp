@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "app/high_score_entry.h"
 #include "app/startup.h"
@@ -15,6 +16,7 @@
 #include "entities/player.h"
 #include "input/window.h"
 #include "menus/menu.h"
+#include "menus/notice.h"
 #include "menus/title.h"
 #include "play/play.h"
 #include "play/sound.h"
@@ -22,6 +24,7 @@
 #include "video/screens.h"
 #include "world/level_file.h"
 #include "world/map.h"
+#include "world/map_file.h"
 
 // Restarting from the pause menu ends the attempt as a death does.
 static bool life_lost(uint8_t result) {
@@ -90,6 +93,17 @@ run_record run_levels(const campaign_steps *steps) {
     }
 }
 
+// Why level `number` could not be played, in a box over the screen: the
+// reason the log gives, and where the log is.
+static void show_level_failure(uint16_t number) {
+    const std::string &why = map_file_error();
+    std::string reason = !why.empty() ? why : "it has no hero, or too little memory to copy it";
+    write_to_log(manager.log, 0, "Level %u could not be played: %s.  Told the player.\n",
+                 static_cast<unsigned>(number + 1), reason.c_str());
+    show_notice({"Level " + std::to_string(number + 1) + " could not be played:", reason,
+                 manager.log != nullptr ? "See log.txt.  Press a key." : "Press a key."});
+}
+
 static bool graphics_mode_set() {
     return screen != nullptr && gfx_driver != nullptr;
 }
@@ -116,18 +130,38 @@ static void box_in_after_attempt() {
     if (graphics_mode_set()) do_box_in(5);
 }
 
+// A level reached is kept in the progress file; a save that fails is told
+// to the player, once a game.
+static bool progress_failure_told = false;
+
+static void reach_level_and_tell(uint16_t level) {
+    reach_level(level);
+    if (!progress_save_failed() || progress_failure_told) return;
+    progress_failure_told = true;
+    show_notice({"Your progress could not be saved.", "The game goes on.",
+                 manager.log != nullptr ? "See log.txt.  Press a key." : "Press a key."});
+}
+
 void run_maps() {
     campaign_steps steps{get_map, play_with_pauses, box_in_after_attempt};
     steps.before_level = level_card_before_level;
-    steps.level_reached = reach_level;
+    progress_failure_told = false;
+    steps.level_reached = reach_level_and_tell;
     steps.first_level = take_start_level();
     run_record run = run_levels(&steps);
     switch (run.outcome) {
+    case RUN_FAILED:
+        // A level that cannot be played ends the run as a game over would,
+        // after saying why.
+        show_level_failure(run.level);
+        [[fallthrough]];
     case RUN_GAME_OVER:
+        hold_finished_run(run.score, static_cast<uint16_t>(run.level + 1));
         do_game_over(run.score);
         record_high_score(run.score, static_cast<uint16_t>(run.level + 1));
         break;
     case RUN_WON:
+        hold_finished_run(run.score, HIGH_SCORE_LEVEL_WON);
         do_won(run.score);
         record_high_score(run.score, HIGH_SCORE_LEVEL_WON);
         break;

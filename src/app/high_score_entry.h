@@ -9,6 +9,9 @@
 // Offers the table to a run that ended on `level` (1 to 17, or
 // HIGH_SCORE_LEVEL_WON) with `score`; does nothing when it does not enter.
 void record_high_score(uint32_t score, uint16_t level);
+// A run has ended with `score` on `level`: until record_high_score has
+// saved it, a termination signal saves it first, signed "anonymous".
+void hold_finished_run(uint32_t score, uint16_t level);
 
 enum name_entry_state : uint8_t { NAME_TYPING, NAME_KEPT, NAME_ANONYMOUS };
 

@@ -23,6 +23,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/progress.h"
+#include "base/safe_file.h"
 #include "base/tundel.h"
 #include "input/controls.h"
 #include "input/gamepad.h"
@@ -101,6 +102,9 @@ void start_extras() {
         write_to_log(manager.log, 1, "%s", problem.c_str());
     if (!ignored_arguments.empty()) write_to_log(manager.log, 0, "%s", ignored_arguments.c_str());
     log_screen_choice(&manager);
+    // What a copy killed in the middle of a save left behind.
+    const game_folders &folders = current_game_folders();
+    remove_stray_temp_files({folders.config, folders.state, game_path(GAME_FILE_SCREENSHOT, "screens")});
     init_gamepad();
     load_progress(game_path(GAME_FILE_STATE, PROGRESS_FILE).c_str(), LAST_LEVEL);
     init_sound();   // without sound the game plays on silently

@@ -5,6 +5,9 @@
 // edited by hand as well as for one the game wrote.
 #include "base/high_scores.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "base/safe_file.h"
@@ -140,10 +143,29 @@ size_t format_high_scores(const high_score_table *t, char *out, size_t size) {
 
 void load_high_scores(const char *path, high_score_table *t) {
     t->count = 0;
-    FILE *f = std::fopen(path, "rb");
-    if (!f) return;
+    // Never blocks: a FIFO or a device named like the file is no table.
+    int fd = open_regular_file(path);
+    if (fd < 0) return;
+    FILE *f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        return;
+    }
     read_high_scores(f, t);
     std::fclose(f);
+}
+
+int add_high_score(const char *path, const high_score *run, high_score_table *t, bool *kept) {
+    // The file is read again under the lock: another copy of the game may
+    // have entered a run since this one read it.
+    int lock = lock_folder_of(path);
+    load_high_scores(path, t);
+    int place = insert_high_score(t, run);
+    *kept = place < 0 || save_high_scores(path, t) == 0;
+    int saved = errno;
+    unlock_folder(lock);
+    errno = saved;
+    return place;
 }
 
 uint8_t save_high_scores(const char *path, const high_score_table *t) {

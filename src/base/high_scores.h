@@ -57,6 +57,13 @@ size_t format_high_scores(const high_score_table *t, char *out, size_t size);
 
 // The table in `path` (empty when there is none, or none of it is sound).
 void load_high_scores(const char *path, high_score_table *t);
+// Enters `run` into the table kept in `path`, merged with what other copies
+// of the game saved meanwhile: under a lock on the folder the file is read
+// afresh, the run inserted and the file replaced. `t` is then the table as
+// it now stands; the result is the run's place, or -1 when it did not enter.
+// `kept` is false when the file could not be written (errno says why): the
+// run is in `t` but not in the file.
+int add_high_score(const char *path, const high_score *run, high_score_table *t, bool *kept);
 // Replaces `path` with the table: a temporary file renamed over it, so a
 // failed save leaves the old file as it was. 0 on success.
 uint8_t save_high_scores(const char *path, const high_score_table *t);

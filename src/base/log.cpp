@@ -3,7 +3,27 @@
 // complete up to the last line even if the process dies.
 #include "base/log.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdarg>
+#include <string>
+
+namespace {
+
+// "log.txt" for the first copy, "log-2.txt" to "log-9.txt" for others.
+std::string copy_log_name(const char *path, int copy) {
+    std::string name = path;
+    if (copy == 1) return name;
+    size_t slash = name.find_last_of('/');
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = name.size();
+    return name.insert(dot, "-" + std::to_string(copy));
+}
+
+}  // namespace
 
 namespace {
 
@@ -12,7 +32,29 @@ std::string first_error_text;   // since the last clear_first_error
 }  // namespace
 
 FILE *open_log(const char *path) {
-    return std::fopen(path, "w");
+    // Each running copy of the game holds a lock on its log for as long as
+    // it runs, so a second copy never empties the first one's log: it
+    // writes its own, "log-2.txt" (and so on), afresh in the same way.
+    for (int copy = 1; copy <= 9; copy++) {
+        std::string name = copy_log_name(path, copy);
+        // Without blocking, and only over a regular file (a FIFO or a
+        // device named like the log is no log).
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+        if (fd < 0) return nullptr;
+        struct stat st;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return nullptr;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {   // another copy writes this one
+            close(fd);
+            continue;
+        }
+        FILE *log = ftruncate(fd, 0) == 0 ? fdopen(fd, "w") : nullptr;
+        if (log == nullptr) close(fd);
+        return log;
+    }
+    return nullptr;
 }
 
 void write_to_log(FILE *log, uint8_t error, const char *format, ...) {

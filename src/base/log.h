@@ -5,6 +5,8 @@
 #include <string>
 
 // Creates or truncates the log file; none (nullptr) when it cannot be created.
+// While another running copy of the game holds `path`, its own log is
+// "NAME-2.EXT" (up to -9) instead, so neither empties the other's.
 FILE *open_log(const char *path);
 
 // Writes a printf-style message. With `error` non-zero the prefix

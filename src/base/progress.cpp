@@ -19,6 +19,7 @@ std::string progress_path;   // empty until loaded: nothing is written then
 uint16_t furthest = 0;
 uint16_t last_allowed = 0;
 uint16_t start_level = 0;
+bool save_failed = false;
 
 constexpr const char *HEADER = "Tundel progress\n";
 constexpr size_t MAX_PROGRESS_SIZE = 256;
@@ -77,13 +78,37 @@ void reach_level(uint16_t level) {
     if (level <= furthest || level > last_allowed) return;
     furthest = level;
     if (progress_path.empty()) return;
-    char text[64];
-    progress_text(level, text);
-    if (write_file_atomically(progress_path.c_str(), text, std::strlen(text)) != 0)
+    // Another copy of the game may have got further since this one read the
+    // file: under a lock on the folder the file is read again, and only a
+    // level past what it holds is written. Progress never goes backwards.
+    int lock = lock_folder_of(progress_path.c_str());
+    std::string text;
+    uint16_t on_file = 0;
+    if (read_small_file(progress_path.c_str(), MAX_PROGRESS_SIZE, &text) &&
+        text.find('\0') == std::string::npos && parse_progress(text.c_str(), last_allowed, &on_file) &&
+        on_file >= level) {
+        furthest = on_file;
+        save_failed = false;
+        unlock_folder(lock);
+        write_to_log(manager.log, 0, "Level %u reached.  Progress file already further (level %u).\n",
+                     unsigned{level} + 1, unsigned{on_file} + 1);
+        return;
+    }
+    char line[64];
+    progress_text(level, line);
+    uint8_t failed = write_file_atomically(progress_path.c_str(), line, std::strlen(line));
+    int err = errno;
+    unlock_folder(lock);
+    save_failed = failed != 0;
+    if (failed)
         write_to_log(manager.log, 1, "Could not write progress file \"%s\":  %s\n",
-                     progress_path.c_str(), std::strerror(errno));
+                     progress_path.c_str(), file_error_text(err));
     else
         write_to_log(manager.log, 0, "Level %u reached.  Progress saved.\n", unsigned{level} + 1);
+}
+
+bool progress_save_failed() {
+    return save_failed;
 }
 
 void choose_start_level(uint16_t level) {

@@ -13,8 +13,11 @@ void load_progress(const char *path, uint16_t last_level);
 // The furthest level reached (numbered from 0); 0 when none past the first.
 uint16_t furthest_level();
 // A run has reached `level`: when it is further than before, it is kept and
-// the file rewritten whole.
+// the file rewritten whole, merged under a lock with what another copy of
+// the game may have written since (the further level wins).
 void reach_level(uint16_t level);
+// True when the last save of the progress file failed (the log says why).
+bool progress_save_failed();
 
 // The level the next run starts at; taking it sets it back to the first.
 void choose_start_level(uint16_t level);

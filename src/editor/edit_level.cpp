@@ -12,6 +12,7 @@
 #include "entities/player.h"
 #include "world/level_text.h"
 #include "world/map.h"
+#include "world/map_file.h"
 
 namespace {
 
@@ -222,6 +223,7 @@ bool paint_tile(edit_level &l, int row, int col, int32_t type) {
 
 int place_actor(edit_level &l, const palette_item &item, int row, int col, int8_t dx, int8_t dy) {
     if (item.tool != TOOL_ACTOR || !on_grid(l, row, col)) return -1;
+    if (l.actors.size() >= LEVEL_MAX_ACTORS) return -1;   // the game would refuse the level
     edit_actor a;
     a.cls = item.cls;
     a.kind = item.kind;

@@ -6,13 +6,16 @@
 #include "editor/editor_window.h"
 
 #include <allegro.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/log.h"
+#include "base/game_paths.h"
 #include "base/manager.h"
 #include "base/safe_file.h"
 #include "editor/edit_level.h"
@@ -61,6 +64,7 @@ struct editor {
                                    // picture, a whole-number part of the window
     int frame_x = 0, frame_y = 0, frame_scale = 1;
     bool quit = false, quit_asked = false;
+    std::string recovered_from;   // the recovery file the level came from
     int colour_text = 0, colour_warning = 0, colour_select = 0, colour_back = 0, colour_dim = 0;
     int colour_rim = 0, colour_border = 0;
 };
@@ -68,6 +72,42 @@ struct editor {
 void say(editor &ed, const std::string &text) {
     ed.message = text;
     write_to_log(manager.log, 0, "Editor: %s\n", text.c_str());
+}
+
+// Where unsaved edits go when a termination signal ends the editor: beside
+// the level's source ("NAME~"), or for a level with no source file yet
+// beside the log ("untitled.txt~").
+std::string recovery_path_for(const std::string &source) {
+    if (!source.empty() && source.find('#') == std::string::npos) return source + "~";
+    return game_path(GAME_FILE_STATE, "untitled.txt") + "~";
+}
+
+std::string recovery_path(const editor &ed) {
+    return recovery_path_for(!ed.path.empty() ? ed.path : ed.opened);
+}
+
+void forget_recovery(editor &ed) {
+    if (!ed.recovered_from.empty()) std::remove(ed.recovered_from.c_str());
+    ed.recovered_from.clear();
+}
+
+// The editor at work, for the last words of a termination signal.
+editor *running_editor = nullptr;
+
+void write_recovery() {
+    editor *ed = running_editor;
+    if (ed == nullptr || !ed->modified) return;
+    std::string path = recovery_path(*ed);
+    std::string text = level_source(ed->level);
+    if (!text.empty() && write_file_atomically(path.c_str(), text.data(), text.size()) == 0) {
+        write_to_log(manager.log, 0, "Editor: unsaved edits kept in %s\n", path.c_str());
+        std::fprintf(stderr, "tundel-edit: unsaved edits kept in %s\n", path.c_str());
+    } else {
+        write_to_log(manager.log, 1, "Editor: could not keep unsaved edits in %s:  %s\n", path.c_str(),
+                     file_error_text(errno));
+        std::fprintf(stderr, "tundel-edit: could not keep unsaved edits in %s: %s\n", path.c_str(),
+                     file_error_text(errno));
+    }
 }
 
 // After every change: the map to draw and the warnings follow the level.
@@ -346,21 +386,36 @@ bool open_level(editor &ed, const std::string &path) {
     return true;
 }
 
+// A name typed without an extension gets ".txt" (or ".map" for an export),
+// so the saved file is found again by the game and the tools.
+std::string with_extension(const std::string &path, const char *ext) {
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    bool has_ext = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return has_ext ? path : path + ext;
+}
+
 void save_source(editor &ed, bool ask_name) {
     std::string path = ed.path;
     if (ask_name || path.empty()) {
         if (!ask(ed, "Save source as:", path) || path.empty()) {
-            say(ed, "not saved");
+            say(ed, "not saved: no file name given");
             return;
         }
+        path = with_extension(path, ".txt");
     }
     std::string text = level_source(ed.level);
-    if (text.empty() || write_file_atomically(path.c_str(), text.data(), text.size()) != 0) {
-        say(ed, "could not save " + path);
+    if (text.empty()) {
+        say(ed, "could not save " + path + ": the level could not be written out");
+        return;
+    }
+    if (write_file_atomically(path.c_str(), text.data(), text.size()) != 0) {
+        say(ed, "could not save " + path + ": " + file_error_text(errno) + " (the old file is unchanged)");
         return;
     }
     ed.path = path;
     ed.modified = false;
+    forget_recovery(ed);
     say(ed, "saved " + path + (ed.warnings.empty() ? "" : " (with warnings)"));
 }
 
@@ -370,16 +425,19 @@ void export_map(editor &ed) {
     if (dot != std::string::npos && path.find('/', dot) == std::string::npos) path.erase(dot);
     if (!path.empty()) path += ".map";
     if (!ask(ed, "Export map file as:", path) || path.empty()) {
-        say(ed, "not exported");
+        say(ed, "not exported: no file name given");
         return;
     }
+    path = with_extension(path, ".map");
     map *m = map_from_level(ed.level);
-    std::string temp = path + ".tmp";
-    bool ok = m != nullptr && write_map_to_file(m, temp.c_str(), 0) == 0 &&
-              std::rename(temp.c_str(), path.c_str()) == 0;
+    if (m == nullptr) {
+        say(ed, "could not export " + path + ": not enough memory for the map");
+        return;
+    }
+    bool ok = write_map_to_file(m, path.c_str(), 0) == 0;
     destruct_map(m);
-    if (!ok) std::remove(temp.c_str());
-    say(ed, ok ? "exported " + path : "could not export " + path);
+    say(ed, ok ? "exported " + path
+               : "could not export " + path + ": " + map_file_error() + " (the old file is unchanged)");
 }
 
 // Plays the level in the window with the game's own loop and rules, on a
@@ -552,6 +610,8 @@ void on_mouse(editor &ed, drag_state &d) {
             int placed = -1;
             if (edit(ed, [&] { return (placed = place_actor(ed.level, item, row, col, ed.dx, ed.dy)) >= 0; }))
                 ed.selected_actor = placed;
+            else if (ed.level.actors.size() >= LEVEL_MAX_ACTORS)
+                say(ed, "not placed: a level holds at most " + std::to_string(LEVEL_MAX_ACTORS) + " actors");
         } else if (on_level && item.tool == TOOL_PICK) {
             ed.selected_actor = actor_at(ed.level, row, col);
             d.from_row = row;
@@ -585,6 +645,34 @@ void on_mouse(editor &ed, drag_state &d) {
     d.right = right;
 }
 
+// Edits kept when a signal stopped the editor last time are offered back.
+void offer_recovery(editor &ed, const std::string &source) {
+    std::string kept = recovery_path_for(source);
+    int fd = open_regular_file(kept.c_str());
+    if (fd < 0) return;
+    close(fd);
+    std::string answer;
+    if (!ask(ed, "Unsaved edits were kept in " + kept + ". Open them? (y/n)", answer) ||
+        (answer != "y" && answer != "Y" && answer != "yes")) {
+        say(ed, "recovery file " + kept + " left as it is");
+        return;
+    }
+    std::string error;
+    map *m = load_level_file(kept.c_str(), error);
+    if (m == nullptr) {
+        say(ed, "cannot open the recovery file: " + error);
+        return;
+    }
+    ed.level = level_from_map(m);
+    destruct_map(m);
+    ed.history = edit_history();
+    ed.modified = true;
+    ed.recovered_from = kept;
+    ed.selected_actor = -1;
+    level_changed(ed);
+    say(ed, "recovered the edits kept in " + kept + (ed.path.empty() ? "; F3 saves them" : "; F2 saves them"));
+}
+
 }  // namespace
 
 void run_editor(const char *path) {
@@ -616,7 +704,10 @@ void run_editor(const char *path) {
         }
     }
     level_changed(ed);
+    running_editor = &ed;
+    before_quit(write_recovery);
     write_to_log(manager.log, 0, "Editor ready.\n");
+    offer_recovery(ed, path != nullptr ? path : "");
 
     drag_state drag;
     while (!ed.quit) {
@@ -628,6 +719,8 @@ void run_editor(const char *path) {
         draw_editor(ed, "");
         rest(10);
     }
+    before_quit(nullptr);
+    running_editor = nullptr;
     write_to_log(manager.log, 0, "Editor closed.\n");
     offscreen = ed.game_view;
     destruct_map(ed.view);

@@ -1,6 +1,8 @@
 // How baddies stand, walk, turn and chase, the scans for what a moving
 // baddie is about to touch, and the rules of who meets whom.
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "base/list.h"
 #include "entities/baddie.h"
@@ -8,6 +10,7 @@
 #include "entities/feature.h"
 #include "entities/goodie.h"
 #include "entities/player.h"
+#include "world/actor_index.h"
 #include "world/map.h"
 
 namespace {
@@ -164,30 +167,64 @@ void find_baddie_to_tile(baddie *b, map *m) {
     }
 }
 
-void find_baddie_to_feature(baddie *b, map *m) {
-    for (list_node *n = get_iterator(m->features); n != nullptr && b->entity->speed != 0;
-         n = next_iterator(n)) {
-        feature *f = static_cast<feature *>(n->data);
-        if (will_entities_collide(b->entity, f->entity, m, 1, 1) &&
-            baddie_feature_coll(b->kind, b->status, f->kind, f->status))
-            do_baddie_to_feature(b, m, f);
+// The actors of `l` that the baddie's box one step ahead may meet, in list
+// order, from `from` on: only they can pass will_entities_collide, so the
+// rest of the list need not be asked.
+void near_look_ahead(baddie *b, map *m, list *l, uint32_t from, std::vector<indexed_actor> *out) {
+    const entity *e = b->entity;
+    int ax = static_cast<int16_t>(e->x + e->speed * e->dx);
+    int ay = static_cast<int16_t>(e->y + e->speed * e->dy);
+    actors_near(m, l, ax, ay, ax + std::max<int>(e->bb_width, 1) - 1, ay + std::max<int>(e->bb_height, 1) - 1,
+                from, out);
+}
+
+// Visits, in list order, each actor of `l` the baddie meets while it moves,
+// as a walk over the whole list would: after every meeting the baddie may
+// have turned, so the actors after that one are looked up again.
+template <typename Actor, typename Meet>
+void meet_in_order(baddie *b, map *m, list *l, Meet meet) {
+    std::vector<indexed_actor> near;
+    uint32_t from = 0;
+    while (b->entity->speed != 0) {
+        near_look_ahead(b, m, l, from, &near);
+        bool met = false;
+        for (const indexed_actor &a : near) {
+            from = a.order + 1;
+            if (meet(static_cast<Actor *>(a.actor))) {
+                met = true;
+                break;
+            }
+        }
+        if (!met) return;
     }
+}
+
+void find_baddie_to_feature(baddie *b, map *m) {
+    meet_in_order<feature>(b, m, m->features, [&](feature *f) {
+        if (!will_entities_collide(b->entity, f->entity, m, 1, 1) ||
+            !baddie_feature_coll(b->kind, b->status, f->kind, f->status))
+            return false;
+        do_baddie_to_feature(b, m, f);
+        return true;
+    });
 }
 
 void find_baddie_to_goodie(baddie *b, map *m) {
-    for (list_node *n = get_iterator(m->goodies); n != nullptr && b->entity->speed != 0;
-         n = next_iterator(n)) {
-        goodie *g = static_cast<goodie *>(n->data);
-        if (will_entities_collide(b->entity, g->entity, m, 1, 1) &&
-            baddie_goodie_coll(b->kind, b->status, g->kind, g->status))
-            do_baddie_to_goodie(b, m, g);
-    }
+    meet_in_order<goodie>(b, m, m->goodies, [&](goodie *g) {
+        if (!will_entities_collide(b->entity, g->entity, m, 1, 1) ||
+            !baddie_goodie_coll(b->kind, b->status, g->kind, g->status))
+            return false;
+        do_baddie_to_goodie(b, m, g);
+        return true;
+    });
 }
 
 void find_baddie_to_baddie(baddie *b, map *m) {
-    for (list_node *n = get_iterator(m->baddies); n != nullptr && b->entity->speed != 0;
-         n = next_iterator(n)) {
-        baddie *other = static_cast<baddie *>(n->data);
+    if (b->entity->speed == 0) return;
+    std::vector<indexed_actor> near;
+    near_look_ahead(b, m, m->baddies, 0, &near);
+    for (const indexed_actor &a : near) {
+        baddie *other = static_cast<baddie *>(a.actor);
         // A walker is met only once it is well inside the look-ahead.
         const uint16_t overlap = other->status == BADDIE_WALKING ? 8 : 1;
         if (will_entities_collide(b->entity, other->entity, m, overlap, overlap) &&

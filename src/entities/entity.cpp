@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/world_alloc.h"
+#include "world/actor_index.h"
 #include "world/map.h"
 
 namespace {
@@ -58,6 +59,7 @@ void set_bb_size(entity *e, map *m) {
     e->bb_rows = static_cast<uint16_t>(e->height / m->tile_height);
     e->bb_width = static_cast<int16_t>(e->bb_cols * m->tile_width);
     e->bb_height = static_cast<int16_t>(e->bb_rows * m->tile_height);
+    index_entity_moved(m, e);
 }
 
 void square_entity(entity *e, uint8_t row, uint8_t col, map *m) {
@@ -69,6 +71,7 @@ void square_entity(entity *e, uint8_t row, uint8_t col, map *m) {
     e->draw_y = static_cast<int16_t>(e->y - e->height % m->tile_height);
     e->x_offset = 0;
     e->y_offset = 0;
+    index_entity_moved(m, e);
 }
 
 void step_entity(entity *e, uint8_t pixels, map *m) {
@@ -83,6 +86,7 @@ void step_entity(entity *e, uint8_t pixels, map *m) {
     e->col = static_cast<uint8_t>(e->x / m->tile_width);
     e->x_offset = static_cast<uint8_t>(wrap(e->x_offset + sx, m->tile_width));
     e->y_offset = static_cast<uint8_t>(wrap(e->y_offset + sy, m->tile_height));
+    index_entity_moved(m, e);
 }
 
 void adjust_pos(entity *e, map *m) {

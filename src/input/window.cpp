@@ -40,6 +40,7 @@ namespace {
 // A termination signal caught (0: none), and what the game does about it.
 volatile sig_atomic_t quit_signal = 0;
 void (*quit_handler)(int signal) = nullptr;
+void (*last_words)() = nullptr;
 
 // Runs on whatever thread the signal came to: it only marks it, and the
 // main loop acts at its next wait.
@@ -70,9 +71,18 @@ void catch_quit_signals(void (*handler)(int signal)) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+void before_quit(void (*save)()) {
+    last_words = save;
+}
+
 void act_on_quit_signal() {
     int signal = quit_signal;
-    if (signal != 0 && quit_handler) quit_handler(signal);
+    if (signal == 0 || !quit_handler) return;
+    if (void (*save)() = last_words) {
+        last_words = nullptr;   // once, even if saving itself meets the signal again
+        save();
+    }
+    quit_handler(signal);
 }
 
 bool close_requested() {

@@ -14,6 +14,10 @@ void init_window();
 // (draw_to_screen), a tenth of a second away at most, calls `handler` with
 // the signal.
 void catch_quit_signals(void (*handler)(int signal));
+// What must be saved before a termination signal ends the program (a
+// finished run's score, the editor's unsaved level); nullptr: nothing. Run
+// once, on the main thread, just before the handler.
+void before_quit(void (*save)());
 // Calls the handler when a termination signal came; main thread only.
 void act_on_quit_signal();
 

@@ -33,6 +33,10 @@ uint8_t play_map(map *m) {
             result = play_tick(m);
             manager.ticks.fetch_sub(1);
             ran++;
+            // A run of due ticks on a slow machine still answers a
+            // termination signal at once (Escape and the close button are
+            // looked at by every tick).
+            act_on_quit_signal();
         }
         // The flashes and lines see the events before the sound player
         // takes them.

@@ -66,7 +66,7 @@ void high_score_level_text(uint16_t level, char (&out)[8]) {
         std::snprintf(out, sizeof out, "%u", static_cast<unsigned>(level));
 }
 
-void draw_high_scores(const high_score_table *t, int highlight) {
+void draw_high_scores(const high_score_table *t, int highlight, const char *note) {
     begin_page();
     text_centred("HIGH SCORES", HEADLINE_Y, COLOUR_HEADLINE_OUTLINE, COLOUR_HEADLINE_TEXT);
     text_at("name", NAME_LEFT, COLUMNS_Y, COLOUR_HEAD_OUTLINE, COLOUR_HEAD_TEXT);
@@ -94,11 +94,12 @@ void draw_high_scores(const high_score_table *t, int highlight) {
         text_right(level, LEVEL_RIGHT, y, outline, colour);
         text_at(e.date, DATE_LEFT, y, outline, colour);
     }
+    if (note != nullptr) text_centred(note, FOOT_Y - 14, COLOUR_HEADLINE_OUTLINE, COLOUR_HEADLINE_TEXT);
     text_centred("press a key", FOOT_Y, COLOUR_HEAD_OUTLINE, COLOUR_HEAD_TEXT);
 }
 
-void show_high_scores(const high_score_table *t, int highlight) {
-    draw_high_scores(t, highlight);
+void show_high_scores(const high_score_table *t, int highlight, const char *note) {
+    draw_high_scores(t, highlight, note);
     draw_to_screen();
 }
 

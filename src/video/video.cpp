@@ -10,6 +10,7 @@
 #include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/safe_file.h"
 #include "base/tundel.h"
 #include "input/window.h"
 #include "video/frame_copy.h"
@@ -193,6 +194,15 @@ void clear_offscreen(int colour) {
     clear_to_color(offscreen, colour);
 }
 
+// A BMP written whole or not at all: through a temporary file renamed
+// into place once it is complete. 0 on success.
+static int save_bmp_safely(const char *path, BITMAP *bmp, const RGB *pal) {
+    std::string temp;
+    if (!begin_replacement(path, &temp)) return 1;
+    bool written = save_bmp(temp.c_str(), bmp, pal) == 0;
+    return finish_replacement(temp, path, written);
+}
+
 void take_screenshot() {
     static const char prefix[] = "screens/tundel_";
     static const char extension[] = "bmp";
@@ -222,7 +232,7 @@ void take_screenshot() {
                      "Screenshot attempted but could not be saved.  Every name from "
                      "\"%s0.%s\" to \"%s65535.%s\" is taken.\n",
                      prefix, extension, prefix, extension);
-    } else if (save_bitmap(path.c_str(), offscreen, tundel_pal) == 0) {
+    } else if (save_bmp_safely(path.c_str(), offscreen, tundel_pal) == 0) {
         write_to_log(manager.log, 0, "Screenshot saved to \"%s\".\n", path.c_str());
     } else {
         write_to_log(manager.log, 1,

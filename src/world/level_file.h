@@ -1,9 +1,13 @@
 // Opening any level file: a level source, a map file (plain or packed), or
 // a level of a datafile named "FILE#N".
 #pragma once
+#include <cstddef>
 #include <string>
 
 struct map;
+
+// A level source is small text: every reader refuses a larger one.
+constexpr size_t LEVEL_SOURCE_MAX = 1 << 20;
 
 enum level_file_kind { LEVEL_FILE_SOURCE, LEVEL_FILE_MAP, LEVEL_FILE_PACKED_MAP };
 

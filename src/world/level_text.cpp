@@ -1,6 +1,7 @@
 // Level sources: parsing the text into a map, and writing a map as text.
 #include "world/level_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "world/map.h"
+#include "world/map_file.h"
 
 namespace {
 
@@ -340,6 +342,17 @@ bool build_actors(const level_source &src, map *m, parse_state &st) {
     long row, col;
     int8_t dx, dy;
     uint32_t kind, status;
+    size_t actors = src.players.size() + src.features.size() + src.baddies.size() + src.goodies.size();
+    if (actors > LEVEL_MAX_ACTORS) {
+        // Said at the first actor over the limit.
+        std::vector<long> lines;
+        for (const std::vector<actor_line> *v : {&src.players, &src.features, &src.baddies, &src.goodies})
+            for (const actor_line &l : *v) lines.push_back(l.line);
+        std::sort(lines.begin(), lines.end());
+        st.line = static_cast<int>(lines[LEVEL_MAX_ACTORS]);
+        return st.fail("the level has " + std::to_string(actors) + " actors; at most " +
+                       std::to_string(LEVEL_MAX_ACTORS) + " are allowed");
+    }
     for (const actor_line &l : src.players) {
         if (l.words.size() != 5) {
             st.line = l.line;

@@ -18,6 +18,7 @@
 #include "entities/goodie.h"
 #include "entities/player.h"
 #include "entities/projectile.h"
+#include "world/actor_index.h"
 #include "world/anim.h"
 #include "world/map_file.h"
 
@@ -39,6 +40,7 @@ uint8_t add_actor(list *l, void *actor, entity *e, map *m, uint8_t row, uint8_t 
         return 1;
     }
     square_entity(e, row, col, m);
+    index_actor_added(m, l, actor, e);
     return 0;
 }
 
@@ -166,6 +168,7 @@ map *clone_map(map *source) {
 
 void destruct_map(map *m) {
     if (m == nullptr) return;
+    forget_actor_index(m);
     if (m->tiles != nullptr) {
         for (int r = 0; r < m->rows; r++) world_free(m->tiles[r]);
         world_free(m->tiles);
@@ -258,6 +261,7 @@ void add_player_to_map(struct player *p, map *m, uint8_t row, uint8_t col) {
 
 void remove_baddie_from_map(baddie *b, map *m) {
     if (b->hive != nullptr) notify_hive(b->hive, static_cast<uint8_t>(b->kind));
+    index_actor_removed(m, b->entity);
     remove_from_list(m->baddies, b, 0);
     destruct_baddie(b);
 }
@@ -268,11 +272,13 @@ void remove_feature_from_map(feature *f, map *m) {
         baddie *b = static_cast<baddie *>(n->data);
         if (b->hive == f) b->hive = nullptr;
     }
+    index_actor_removed(m, f->entity);
     remove_from_list(m->features, f, 0);
     destruct_feature(f);
 }
 
 void remove_goodie_from_map(goodie *g, map *m) {
+    index_actor_removed(m, g->entity);
     remove_from_list(m->goodies, g, 0);
     destruct_goodie(g);
 }

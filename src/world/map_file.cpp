@@ -2,13 +2,19 @@
 // time, the tiles and the actors, byte by byte through Allegro's pack files.
 #include "world/map_file.h"
 
+#include <allegro.h>
+#include <allegro/lzss.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/safe_file.h"
 #include "base/world_alloc.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
@@ -29,6 +35,9 @@ constexpr uint8_t MAX_BADDIE_STATUS = BADDIE_GONE;
 constexpr uint8_t MAX_GOODIE_KIND = GOODIE_EXTRA_LIFE;
 constexpr uint8_t MAX_GOODIE_STATUS = GOODIE_COLLECTED;
 
+// Why the last read or write failed, in a few words, for messages.
+std::string last_error;
+
 // The input stream with the checks every read needs: a stream that ends
 // early is noticed at once, and the first failed check is logged once.
 struct reader {
@@ -36,7 +45,9 @@ struct reader {
     const char *path;
     map *m;
     bool failed;
+    size_t actors = 0;
 };
+
 
 __attribute__((format(printf, 2, 3))) void refuse(reader &rd, const char *format, ...) {
     if (rd.failed) return;
@@ -47,6 +58,15 @@ __attribute__((format(printf, 2, 3))) void refuse(reader &rd, const char *format
     std::vsnprintf(why, sizeof why, format, args);
     va_end(args);
     write_to_log(manager.log, 1, "Map file \"%s\" refused: %s", rd.path, why);
+    last_error = why;
+    if (!last_error.empty() && last_error.back() == '\n') last_error.pop_back();
+}
+
+// Counts one more actor; false (and logged) past the most a level may hold.
+bool room_for_actor(reader &rd) {
+    if (++rd.actors <= LEVEL_MAX_ACTORS) return true;
+    refuse(rd, "it holds more than %u actors.\n", static_cast<unsigned>(LEVEL_MAX_ACTORS));
+    return false;
 }
 
 // Reads `n` bytes into `out`; false (and logged) when the stream ends first.
@@ -86,6 +106,7 @@ char *read_text(reader &rd, const char *what) {
     char *text = static_cast<char *>(world_alloc(len + 1u));
     if (text == nullptr) {
         write_to_log(manager.log, 1, "Could not allocate map text memory.\n");
+        last_error = "not enough memory";
         rd.failed = true;
         return nullptr;
     }
@@ -101,12 +122,13 @@ bool read_player(reader &rd) {
     uint8_t b[5];
     if (!read_bytes(rd, b, 1, "player")) return false;
     if (b[0] == MAP_END_MARK) return true;
-    if (!read_bytes(rd, b + 1, 4, "player")) return false;
+    if (!read_bytes(rd, b + 1, 4, "player") || !room_for_actor(rd)) return false;
     int8_t dx = static_cast<int8_t>(b[2]), dy = static_cast<int8_t>(b[3]);
     if (!valid_actor(rd, "player", 0, 0, b[0], b[1], dx, dy, b[4], MAX_PLAYER_STATUS))
         return false;
     if (construct_player(b[0], b[1], dx, dy, b[4], rd.m) == nullptr) {
         write_to_log(manager.log, 1, "Could not construct player.\n");
+        last_error = "could not build a player";
         rd.failed = true;
     }
     return !rd.failed;
@@ -117,13 +139,14 @@ bool read_features(reader &rd) {
         uint8_t b[6];
         if (!read_bytes(rd, b, 1, "feature list")) return false;
         if (b[0] == MAP_END_MARK) return true;
-        if (!read_bytes(rd, b + 1, 5, "feature list")) return false;
+        if (!read_bytes(rd, b + 1, 5, "feature list") || !room_for_actor(rd)) return false;
         int8_t dx = static_cast<int8_t>(b[3]), dy = static_cast<int8_t>(b[4]);
         if (!valid_actor(rd, "feature", b[0], MAX_FEATURE_KIND, b[1], b[2], dx, dy, b[5],
                          MAX_FEATURE_STATUS))
             return false;
         if (construct_feature(b[0], b[1], b[2], dx, dy, b[5], rd.m) == nullptr) {
             write_to_log(manager.log, 1, "Could not construct feature.\n");
+            last_error = "could not build a feature";
             rd.failed = true;
             return false;
         }
@@ -135,7 +158,7 @@ bool read_baddies(reader &rd) {
         uint8_t b[8];
         if (!read_bytes(rd, b, 1, "baddie list")) return false;
         if (b[0] == MAP_END_MARK) return true;
-        if (!read_bytes(rd, b + 1, 7, "baddie list")) return false;
+        if (!read_bytes(rd, b + 1, 7, "baddie list") || !room_for_actor(rd)) return false;
         int8_t dx = static_cast<int8_t>(b[3]), dy = static_cast<int8_t>(b[4]);
         if (!valid_actor(rd, "baddie", b[0], MAX_BADDIE_KIND, b[1], b[2], dx, dy, b[5],
                          MAX_BADDIE_STATUS))
@@ -148,6 +171,7 @@ bool read_baddies(reader &rd) {
         }
         if (construct_baddie(b[0], b[1], b[2], dx, dy, b[5], hive, rd.m) == nullptr) {
             write_to_log(manager.log, 1, "Could not construct baddie.\n");
+            last_error = "could not build a baddie";
             rd.failed = true;
             return false;
         }
@@ -159,13 +183,14 @@ bool read_goodies(reader &rd) {
         uint8_t b[6];
         if (!read_bytes(rd, b, 1, "goodie list")) return false;
         if (b[0] == MAP_END_MARK) return true;
-        if (!read_bytes(rd, b + 1, 5, "goodie list")) return false;
+        if (!read_bytes(rd, b + 1, 5, "goodie list") || !room_for_actor(rd)) return false;
         int8_t dx = static_cast<int8_t>(b[3]), dy = static_cast<int8_t>(b[4]);
         if (!valid_actor(rd, "goodie", b[0], MAX_GOODIE_KIND, b[1], b[2], dx, dy, b[5],
                          MAX_GOODIE_STATUS))
             return false;
         if (construct_goodie(b[0], b[1], b[2], dx, dy, b[5], rd.m) == nullptr) {
             write_to_log(manager.log, 1, "Could not construct goodie.\n");
+            last_error = "could not build a goodie";
             rd.failed = true;
             return false;
         }
@@ -200,9 +225,63 @@ void put_text(PACKFILE *f, const char *text) {
     pack_fwrite(text, len, f);
 }
 
+// A pack file that writes into a string, so the map can be made whole in
+// memory before anything touches the disk.
+int mem_close(void *) { return 0; }
+int mem_getc(void *) { return EOF; }
+int mem_ungetc(int, void *) { return EOF; }
+long mem_fread(void *, long, void *) { return 0; }
+int mem_putc(int c, void *out) {
+    static_cast<std::string *>(out)->push_back(static_cast<char>(c));
+    return c;
+}
+long mem_fwrite(AL_CONST void *p, long n, void *out) {
+    static_cast<std::string *>(out)->append(static_cast<const char *>(p), static_cast<size_t>(n));
+    return n;
+}
+int mem_fseek(void *, int) { return -1; }
+int mem_feof(void *) { return 0; }
+int mem_ferror(void *) { return 0; }
+const PACKFILE_VTABLE MEMORY_OUT = {mem_close, mem_getc, mem_ungetc, mem_fread, mem_putc,
+                                    mem_fwrite, mem_fseek, mem_feof, mem_ferror};
+
+// What Allegro's packed mode writes for `plain`: the packed-file mark, then
+// the data through its LZSS packer, fed in the buffer size the library uses.
+bool pack_in_memory(const std::string &plain, std::string *out) {
+    out->clear();
+    PACKFILE *f = pack_fopen_vtable(&MEMORY_OUT, out);
+    LZSS_PACK_DATA *lzss = create_lzss_pack_data();
+    if (f == nullptr || lzss == nullptr) {
+        if (f) pack_fclose(f);
+        if (lzss) free_lzss_pack_data(lzss);
+        return false;
+    }
+    pack_mputl(F_PACK_MAGIC, f);
+    std::string chunk;
+    size_t done = 0;
+    do {
+        size_t n = std::min<size_t>(F_BUF_SIZE, plain.size() - done);
+        chunk.assign(plain, done, n);
+        done += n;
+        lzss_write(f, lzss, static_cast<int>(n), reinterpret_cast<unsigned char *>(&chunk[0]),
+                   done == plain.size());
+    } while (done < plain.size());
+    free_lzss_pack_data(lzss);
+    pack_fclose(f);
+    return true;
+}
+
 }  // namespace
 
 map *construct_map_from_file(const char *path, uint8_t packed) {
+    // A FIFO or a device would block the open or never end: only regular
+    // files (or objects of one) are read.
+    if (!is_regular_file(path) && errno == EINVAL) {
+        write_to_log(manager.log, 1, "Could not open map file \"%s\" for reading.  ", path);
+        write_to_log(manager.log, 0, "%s.\n", file_error_text(EINVAL));
+        last_error = file_error_text(EINVAL);
+        return nullptr;
+    }
     PACKFILE *f = pack_fopen(path, packed ? F_READ_PACKED : F_READ);
     if (f == nullptr) {
         int err = allegro_errno != nullptr ? *allegro_errno : errno;
@@ -213,6 +292,7 @@ map *construct_map_from_file(const char *path, uint8_t packed) {
                          "compressed mode.\n");
         else
             write_to_log(manager.log, 0, "%s.\n", std::strerror(err));
+        last_error = err == EDOM ? "the file is not packed" : std::strerror(err);
         return nullptr;
     }
 
@@ -220,11 +300,12 @@ map *construct_map_from_file(const char *path, uint8_t packed) {
     if (pack_fread(magic, MAP_MAGIC_LEN, f) != MAP_MAGIC_LEN ||
         std::memcmp(magic, MAP_MAGIC, MAP_MAGIC_LEN) != 0) {
         write_to_log(manager.log, 1, "File \"%s\" is not a valid map file.\n", path);
+        last_error = "not a valid map file";
         pack_fclose(f);
         return nullptr;
     }
 
-    reader rd{f, path, nullptr, false};
+    reader rd{f, path, nullptr, false, 0};
     uint8_t size[4];
     if (!read_bytes(rd, size, 4, "sizes")) {
         pack_fclose(f);
@@ -243,6 +324,7 @@ map *construct_map_from_file(const char *path, uint8_t packed) {
     rd.m = construct_empty_map(nullptr, nullptr, size[0], size[1], size[2], size[3]);
     if (rd.m == nullptr) {
         write_to_log(manager.log, 1, "Could not construct empty map.\n");
+        last_error = "not enough memory for its grid";
         pack_fclose(f);
         return nullptr;
     }
@@ -265,16 +347,33 @@ map *construct_map_from_file(const char *path, uint8_t packed) {
         destruct_map(rd.m);
         return nullptr;
     }
+    last_error.clear();
     return rd.m;
+}
+
+const std::string &map_file_error() {
+    return last_error;
 }
 
 uint8_t write_map_to_file(map *m, const char *path, uint8_t packed) {
     write_to_log(manager.log, 0, "Writing map to file \"%s\".\n", path);
-    PACKFILE *f = pack_fopen(path, packed ? F_WRITE_PACKED : F_WRITE);
+    // The whole file is made in memory, then replaces the old one through a
+    // temporary file: a full disk or a kill leaves the old file as it was.
+    // (Allegro's packed writer also crashes on a failed write, so it never
+    // meets the disk.)
+    std::string temp, plain;
+    errno = 0;
+    PACKFILE *f = nullptr;
+    if (begin_replacement(path, &temp)) {
+        f = pack_fopen_vtable(&MEMORY_OUT, &plain);
+        if (f == nullptr) finish_replacement(temp, path, false);
+    }
     if (f == nullptr) {
-        int err = allegro_errno != nullptr ? *allegro_errno : errno;
+        int err = errno != 0 ? errno : ENOMEM;
         write_to_log(manager.log, 1, "Could not open file \"%s\" for writing.  %s.", path,
-                     std::strerror(err));
+                     file_error_text(err));
+        last_error = file_error_text(err);
+        errno = err;
         return 1;
     }
     pack_fwrite(MAP_MAGIC, MAP_MAGIC_LEN, f);
@@ -324,5 +423,17 @@ uint8_t write_map_to_file(map *m, const char *path, uint8_t packed) {
     }
     put_byte(f, MAP_END_MARK);
     pack_fclose(f);
+
+    std::string bytes;
+    if (!packed || !pack_in_memory(plain, &bytes)) bytes.swap(plain);
+    if (finish_replacement_with(temp, path, bytes.data(), bytes.size()) != 0) {
+        int err = errno;
+        write_to_log(manager.log, 1, "Could not write map file \"%s\".  %s.  The old file is unchanged.\n",
+                     path, file_error_text(err));
+        last_error = file_error_text(err);
+        errno = err;
+        return 1;
+    }
+    last_error.clear();
     return 0;
 }

@@ -3,6 +3,7 @@
 // and reopened; a shipped level opened; and one level file played in the
 // game with its three lives.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -229,7 +230,7 @@ TEST(Editor, OpensALevelOfTheGame) {
     e2e::send_keys(broken, {"F2"});
     sleep_ms(300);
     e2e::send_keys(broken, {"Escape"});
-    ASSERT_TRUE(e2e::wait_log(broken, "Editor: not saved\n"));
+    ASSERT_TRUE(e2e::wait_log(broken, "Editor: not saved: no file name given\n"));
     EXPECT_EQ(e2e::read_file(broken, "broken.txt"), "grid 2 1\n.x\n");
     quit_editor(broken);
 }
@@ -292,4 +293,41 @@ TEST(LevelFile, PlaysOneLevelWithThreeLivesThenExits) {
     EXPECT_NE(bad.message_boxes[0].find("The level file could not be played."), std::string::npos);
     EXPECT_NE(bad.message_boxes[0].find("bad.txt: line 2: unknown tile 'x' in the grid"), std::string::npos)
         << bad.message_boxes[0];
+}
+
+// Unsaved edits are never lost: Escape asks first; a termination signal
+// keeps them beside the level ("kept.txt~"), and the next start offers them
+// back; saving them removes the kept copy. A name typed without ".txt"
+// gets it.
+TEST(Editor, ASignalKeepsUnsavedEditsAndTheNextStartOffersThem) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");
+    ASSERT_TRUE(start_editor(g, {"kept.txt"}));
+    pick_item(g, BAG);
+    click_tile(g, 4, 7);
+    e2e::send_keys(g, {"Escape"});
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: unsaved changes: Escape again quits, F2 saves\n"));
+    ASSERT_EQ(kill(g.pid, SIGTERM), 0);
+    ASSERT_TRUE(e2e::wait_exit(g));
+    EXPECT_TRUE(e2e::wait_log(g, "Editor: unsaved edits kept in kept.txt~\n"));
+    EXPECT_FALSE(e2e::file_exists(g, "kept.txt"));
+    EXPECT_NE(e2e::read_file(g, "kept.txt~").find("goodie bag 4 7 "), std::string::npos);
+
+    ASSERT_TRUE(start_editor(g, {"kept.txt"}));
+    e2e::send_keys(g, {"y", "Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: recovered the edits kept in kept.txt~; F2 saves them\n"));
+    e2e::send_keys(g, {"F2"});
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: saved kept.txt (with warnings)\n"));
+    EXPECT_NE(e2e::read_file(g, "kept.txt").find("goodie bag 4 7 "), std::string::npos);
+    EXPECT_FALSE(e2e::file_exists(g, "kept.txt~"));
+
+    std::vector<std::string> keys = {"F3"};
+    for (int i = 0; i < 8; i++) keys.push_back("BackSpace");
+    for (const std::string &k : keys_for("named")) keys.push_back(k);
+    keys.push_back("Return");
+    e2e::send_keys(g, keys);
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: saved named.txt (with warnings)\n"));
+    EXPECT_TRUE(e2e::file_exists(g, "named.txt"));
+    quit_editor(g);
 }

@@ -3,7 +3,9 @@
 // typed at the end of a run.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include "app/high_score_entry.h"
+#include "base/game_paths.h"
 #include "base/high_scores.h"
+#include "input/window.h"
 
 namespace {
 
@@ -197,4 +201,79 @@ TEST(HighScoreName, KeysBuildTheName) {
         EXPECT_EQ(state, c.end);
         EXPECT_STREQ(name, c.name);
     }
+}
+
+// Copies of the game ending runs at the same time: each enters its run into
+// the file as it stands, under the folder lock, so none is lost.
+TEST_F(ScoresFile, RunsOfCopiesAtTheSameTimeAreAllKept) {
+    write("100 1 2026-12-01 First\n");
+    constexpr int COPIES = 6;
+    std::vector<pid_t> copies;
+    for (int i = 0; i < COPIES; i++) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            high_score_table t{};
+            bool kept = false;
+            high_score e = run(1000 + static_cast<uint32_t>(i), ("Copy" + std::to_string(i)).c_str());
+            int place = add_high_score(path.c_str(), &e, &t, &kept);
+            _exit(place >= 0 && kept ? 0 : 1);
+        }
+        copies.push_back(pid);
+    }
+    for (pid_t pid : copies) {
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    high_score_table back{};
+    load_high_scores(path.c_str(), &back);
+    EXPECT_EQ(listing(back), "Copy5:1005 Copy4:1004 Copy3:1003 Copy2:1002 Copy1:1001 Copy0:1000 First:100");
+}
+
+// A run whose save fails is still shown in the table, and the caller is
+// told it was not kept; a FIFO in the file's place is read as no table and
+// never waited on.
+TEST_F(ScoresFile, AFailedMergeSaysTheRunWasNotKept) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    high_score_table t{};
+    bool kept = true;
+    high_score e = run(700, "Lost");
+    EXPECT_EQ(add_high_score(path.c_str(), &e, &t, &kept), 0);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(listing(t), "Lost:700");
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+namespace {
+int stopped_by = 0;
+void note_stop(int signal) { stopped_by = signal; }
+}  // namespace
+
+// A termination signal after a run ended, before the player named it: the
+// run is saved, signed "anonymous", before the game stops; once it has
+// been entered the usual way, a signal saves nothing more.
+TEST_F(ScoresFile, ASignalBeforeTheNameKeepsTheFinishedRun) {
+    char old_cwd[4096];
+    ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    reset_game_folders();
+    write("900 2 2026-12-01 Earlier\n");
+    catch_quit_signals(note_stop);
+    hold_finished_run(4200, 5);
+    ASSERT_EQ(raise(SIGTERM), 0);
+    act_on_quit_signal();
+    EXPECT_EQ(stopped_by, SIGTERM);
+    high_score_table back{};
+    load_high_scores(path.c_str(), &back);
+    EXPECT_EQ(listing(back), "anonymous:4200 Earlier:900");
+    EXPECT_EQ(back.entries[0].level, 5);
+
+    // Saved once: the same signal's handler runs again without a second entry.
+    act_on_quit_signal();
+    load_high_scores(path.c_str(), &back);
+    EXPECT_EQ(back.count, 2);
+    signal(SIGTERM, SIG_DFL);
+    ASSERT_EQ(chdir(old_cwd), 0);
 }

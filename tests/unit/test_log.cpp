@@ -57,3 +57,27 @@ TEST(Log, TheFirstErrorIsKeptAsTheCause) {
     clear_first_error();
     EXPECT_EQ(first_error(), "");
 }
+
+// A second copy of the game running beside the first writes its own log
+// and leaves the first one's whole; once the first has ended, the next
+// start writes log.txt afresh again. A FIFO named like the log is no log.
+TEST(Log, ASecondCopyKeepsTheFirstOnesLog) {
+    scratch_dir dir;
+    FILE *first = open_log("log.txt");
+    ASSERT_NE(first, nullptr);
+    write_to_log(first, 0, "first copy\n");
+    FILE *second = open_log("log.txt");
+    ASSERT_NE(second, nullptr);
+    write_to_log(second, 0, "second copy\n");
+    EXPECT_EQ(read_text("log.txt"), "first copy\n");
+    EXPECT_EQ(read_text("log-2.txt"), "second copy\n");
+    close_log(first);
+    close_log(second);
+    FILE *again = open_log("log.txt");
+    write_to_log(again, 0, "later\n");
+    close_log(again);
+    EXPECT_EQ(read_text("log.txt"), "later\n");
+
+    ASSERT_EQ(mkfifo("fifo.txt", 0600), 0);
+    EXPECT_EQ(open_log("fifo.txt"), nullptr);
+}

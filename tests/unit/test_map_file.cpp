@@ -2,10 +2,16 @@
 // lines of every refused open or read, and files built to break the reader.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "entities/baddie.h"
@@ -16,6 +22,7 @@
 #include "test_sprites.h"
 #include "base/world_alloc.h"
 #include "world/map.h"
+#include "world/level_text.h"
 #include "world/map_file.h"
 #include "world_log_capture.h"
 
@@ -428,4 +435,87 @@ TEST_F(MapFile, FailedActorConstructionDestroysThePartlyBuiltMap) {
     }
     EXPECT_TRUE(loaded);
     EXPECT_EQ(world_alloc_live(), before);
+}
+
+// A map written over an existing one on a disk that fills up (the child may
+// write only 100 bytes to a file): the writer says so, and the old file is
+// left byte for byte, in both modes; nothing else is left in the folder.
+TEST_F(MapFile, AFullDiskLeavesTheOldMapFile) {
+    map *m = make_level();
+    for (uint8_t packed : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(packed);
+        std::string file = path("level.map");
+        const bytes old = small_file();
+        put(file, old);
+        map *big = construct_empty_map("big", nullptr, 200, 200, 16, 16);
+        for (int r = 0; r < 200; r++)
+            for (int c = 0; c < 200; c++) setup_tile(&big->tiles[r][c], (r * 7 + c * 13) % 2, (r * c) % 9);
+        pid_t pid = fork();
+        if (pid == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit r = {100, 100};
+            setrlimit(RLIMIT_FSIZE, &r);
+            uint8_t failed = write_map_to_file(big, file.c_str(), packed);
+            _exit(failed == 1 && map_file_error() == "File too large" ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(get(file), old);
+        EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) = 1").c_str()), 0);
+        destruct_map(big);
+    }
+    destruct_map(m);
+}
+
+// A FIFO named like a map file (or holding the datafile) is refused at
+// once, like a damaged file, by the reader and by the writer.
+TEST_F(MapFile, AFifoIsRefusedWithoutWaiting) {
+    std::string fifo = path("level.map");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto start = std::chrono::steady_clock::now();
+    for (const std::string &name : {fifo, fifo + "#0"}) {
+        log.clear();
+        EXPECT_EQ(construct_map_from_file(name.c_str(), 0), nullptr);
+        EXPECT_EQ(log.text(), "\nERROR:  Could not open map file \"" + name +
+                                  "\" for reading.  not a regular file.\n");
+        EXPECT_EQ(map_file_error(), "not a regular file");
+    }
+    map *m = make_level();
+    EXPECT_EQ(write_map_to_file(m, fifo.c_str(), 0), 1);
+    destruct_map(m);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    struct stat st;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A level with more actors than a level may hold is refused with a message
+// by both readers, as a map file and as a level source; one at the limit
+// loads.
+TEST_F(MapFile, LevelsOverTheActorLimitAreRefused) {
+    for (size_t actors : {LEVEL_MAX_ACTORS, LEVEL_MAX_ACTORS + 1}) {
+        SCOPED_TRACE(actors);
+        map *m = construct_empty_map(nullptr, nullptr, 64, 64, 16, 16);
+        for (size_t i = 0; i < actors; i++)
+            construct_goodie(GOODIE_BONUS, static_cast<uint8_t>(i / 64), static_cast<uint8_t>(i % 64), 0, 1,
+                             GOODIE_RESTING, m);
+        std::string file = path("crowd.map");
+        ASSERT_EQ(write_map_to_file(m, file.c_str(), 0), 0);
+        std::string source = level_text(m), error;
+        destruct_map(m);
+        bool over = actors > LEVEL_MAX_ACTORS;
+        map *back = construct_map_from_file(file.c_str(), 0);
+        EXPECT_EQ(back == nullptr, over);
+        if (over) {
+            EXPECT_EQ(map_file_error(), "it holds more than 1024 actors.");
+        }
+        destruct_map(back);
+        back = parse_level_text(source, error);
+        EXPECT_EQ(back == nullptr, over);
+        if (over) {
+            EXPECT_NE(error.find("the level has 1025 actors; at most 1024 are allowed"), std::string::npos);
+        }
+        destruct_map(back);
+    }
 }

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <string>
 
@@ -89,4 +91,42 @@ TEST(Solutions, TheToolRefusesBadScriptsAndLevels) {
         EXPECT_EQ(playlevel(c.args, &out, "4 right\\n4 jump\\n"), 1) << c.name << ": " << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << c.name << ": " << out;
     }
+}
+
+// The level tools treat the user's files as the game treats its own: a
+// damaged settings FILE given to playlevel is read, not moved aside; a
+// level source over 1 MB, or a FIFO in its place, is refused at once with
+// a message by levelc and playlevel alike.
+TEST(Solutions, TheToolsLeaveTheUsersFilesAloneAndRefuseWhatTheGameRefuses) {
+    const std::string dir = ::testing::TempDir() + "tool_files";
+    std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+    const std::string cfg = dir + "/mine.cfg", keys = source_dir() + "/data/levels/solutions/level_00.keys";
+    FILE *f = std::fopen(cfg.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("[Video]\n\x01\x02 not plain text\n", f);
+    std::fclose(f);
+    std::string out;
+    EXPECT_EQ(playlevel("--config " + cfg + " run/maps.dat#0 " + keys, &out), 0) << out;
+    EXPECT_EQ(access(cfg.c_str(), F_OK), 0);
+    EXPECT_NE(access((cfg + ".bad").c_str(), F_OK), 0);
+
+    const std::string big = dir + "/big.txt", fifo = dir + "/fifo.txt";
+    std::string padding(1100 * 1024, '#');
+    f = std::fopen(big.c_str(), "wb");
+    std::fwrite(padding.data(), 1, padding.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &level : {big, fifo}) {
+        out.clear();
+        EXPECT_EQ(playlevel(level + " " + keys, &out), 1) << out;
+        EXPECT_NE(out.find("cannot read " + level), std::string::npos) << out;
+        std::string cmd = "timeout 10 ./levelc compile " + level + " " + dir + "/out.map 2>&1";
+        FILE *p = popen(cmd.c_str(), "r");
+        char buf[512];
+        out.clear();
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        EXPECT_EQ(WEXITSTATUS(pclose(p)), 1) << out;
+        EXPECT_NE(out.find("levelc: cannot read " + level), std::string::npos) << out;
+    }
+    EXPECT_NE(out.find("not a regular file"), std::string::npos) << out;
 }

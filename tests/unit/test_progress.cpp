@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <string>
 
@@ -83,4 +87,39 @@ TEST(Progress, TheChosenStartLevelIsTakenOnce) {
     choose_start_level(4);
     EXPECT_EQ(take_start_level(), 4);
     EXPECT_EQ(take_start_level(), 0);
+}
+
+// Two copies of the game with the same progress file: the one that read it
+// at level 1 and then reaches level 3 does not undo the other's level 6,
+// and a FIFO in the file's place neither blocks the start nor is replaced.
+TEST(Progress, CopiesMergeAndTheFurtherLevelWins) {
+    scratch_dir dir;
+    captured_log log;
+    write_text("progress.txt", "Tundel progress\nfurthest_level = 1\n");
+    load_progress("progress.txt", 16);
+    pid_t other = fork();
+    if (other == 0) {
+        load_progress("progress.txt", 16);
+        reach_level(6);
+        _exit(furthest_level() == 6 ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(other, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    reach_level(3);
+    EXPECT_EQ(read_text("progress.txt"), "Tundel progress\nfurthest_level = 6\n");
+    EXPECT_EQ(furthest_level(), 6);
+    reach_level(7);
+    EXPECT_EQ(read_text("progress.txt"), "Tundel progress\nfurthest_level = 7\n");
+
+    ASSERT_EQ(mkfifo("fifo.txt", 0600), 0);
+    auto start = std::chrono::steady_clock::now();
+    load_progress("fifo.txt", 16);
+    EXPECT_EQ(furthest_level(), 0);
+    reach_level(2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(progress_save_failed());
+    struct stat st;
+    ASSERT_EQ(lstat("fifo.txt", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
