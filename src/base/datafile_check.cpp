@@ -252,8 +252,8 @@ const char *check_sample(reader r) {
 // Unpacks an object stored compressed on its own (`header` is its stored
 // size and its negative size, then `stored` packed bytes) with the library's
 // own packfile reader, as its loader does, into `out`; false when it does
-// not give exactly its size. The reader wants a file: the bytes go into one
-// that lives in memory.
+// not give exactly its size from exactly its stored bytes. The reader
+// wants a file: the bytes go into one that lives in memory.
 bool unpack_object(const unsigned char *header, size_t stored, uint64_t size, std::string *out) {
     int fd = memfd_create("tundel-object", MFD_CLOEXEC);
     if (fd < 0) return false;
@@ -278,8 +278,12 @@ bool unpack_object(const unsigned char *header, size_t stored, uint64_t size, st
         out->assign(static_cast<size_t>(size) + 1, '\0');
         long got = pack_fread(&(*out)[0], static_cast<long>(size) + 1, chunk);
         ok = got >= 0 && static_cast<uint64_t>(got) == size;
-        out->resize(ok ? static_cast<size_t>(size) : 0);
         pack_fclose_chunk(chunk);
+        // The loader reads the next object from wherever the unpacking
+        // stopped: a stream that gives its size from fewer bytes than it
+        // stores would leave the loader inside this object's packed bytes.
+        ok = ok && pack_getc(f) == EOF;
+        out->resize(ok ? static_cast<size_t>(size) : 0);
     }
     pack_fclose(f);   // closes fd
     return ok;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/comforts.h"
 #include "base/manager.h"
 #include "entities/baddie.h"
 #include "entities/entity.h"
@@ -156,8 +157,11 @@ void trace_position(map *m, uint32_t, void *context) {
 
 }  // namespace
 
+// With the letters' roll-over turned on (it is off unless the keyboard page
+// says otherwise).
 TEST(PlayKeys, LetterDirectionKeysRollOverWithoutAStall) {
     scenario s({"......", "......", "......", "......", ".P....", ".....B"});
+    comforts.letter_rollover = 1;
     manager.keymap.up = KEY_W;
     manager.keymap.left = KEY_A;
     manager.keymap.down = KEY_S;
@@ -177,4 +181,5 @@ TEST(PlayKeys, LetterDirectionKeysRollOverWithoutAStall) {
     manager.keymap.left = SCAN_LEFT;
     manager.keymap.down = SCAN_DOWN;
     manager.keymap.right = SCAN_RIGHT;
+    comforts.letter_rollover = 0;
 }
