@@ -71,3 +71,27 @@ bool read_small_file(const char *path, size_t max_size, std::string *out) {
     close(fd);
     return true;
 }
+
+std::string temporary_name_for(const char *path) {
+    return std::string(path) + ".tmp-" + std::to_string(getpid());
+}
+
+uint8_t commit_temporary_file(const char *tmp, const char *path) {
+    int fd = open(tmp, O_RDONLY | O_CLOEXEC);
+    bool ok = fd >= 0 && fsync(fd) == 0;
+    int saved = errno;
+    if (fd >= 0 && close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && rename(tmp, path) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        unlink(tmp);
+        errno = saved;
+        return 1;
+    }
+    return 0;
+}

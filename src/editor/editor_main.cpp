@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/program.h"
 #include "base/tundel.h"
 #include "editor/editor_window.h"
 
@@ -29,6 +30,8 @@ const char USAGE[] =
     "N name, H hint, G grid size, F2 (or Ctrl+S) save the source, F3 save\n"
     "as, F4 export a map file, F5 test-play, F6 open, Escape quit.\n"
     "\n"
+    "Its log is tundel-edit.log, in the folder of the game's log.txt.\n"
+    "\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n";
 
@@ -42,7 +45,7 @@ int main(int argc, char **argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("tundel-edit (%s) %s\n", TUNDEL_NAME, TUNDEL_VERSION);
+            std::printf("%s %s\n", TUNDEL_NAME, TUNDEL_VERSION);
             return 0;
         }
         if (argv[i][0] == '-' || path != nullptr) {
@@ -52,6 +55,9 @@ int main(int argc, char **argv) {
         path = argv[i];
     }
 
+    // Its own log and window class: the game's log.txt stays as the last
+    // game left it.
+    set_program_name("tundel-edit");
     if (init_tundel()) {
         write_to_log(manager.log, 1, "Could not initialize the editor.\n");
         allegro_message("%s %s:  There were errors initializing the level editor.\nSee log for details.",

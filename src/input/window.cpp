@@ -93,14 +93,43 @@ void sleep_ms(int ms) {
 
 }  // namespace
 
+namespace {
+
+// Set by the keyboard callback (the library's thread), taken by the main
+// thread.
+std::atomic<bool> screenshot_asked{false};
+void (*screenshot_saver)() = nullptr;
+
+int on_buffered_key(int key) {
+    if ((key >> 8) != KEY_F12) return key;
+    screenshot_asked = true;
+    return 0;   // kept out of the buffer
+}
+END_OF_FUNCTION(on_buffered_key)
+
+}  // namespace
+
+void catch_screenshot_key(void (*save)()) {
+    screenshot_saver = save;
+    LOCK_VARIABLE(screenshot_asked);
+    LOCK_FUNCTION(on_buffered_key);
+    keyboard_callback = on_buffered_key;
+}
+
+void act_on_screenshot_key() {
+    if (screenshot_asked.exchange(false) && screenshot_saver) screenshot_saver();
+}
+
 void idle_wait() {
     act_on_quit_signal();
+    act_on_screenshot_key();
     // Long enough to cost nothing, short beside the keyboard's own pace.
     sleep_ms(KEY_WAIT_MS);
 }
 
 void wait_for_tick(bool one_moment) {
     act_on_quit_signal();
+    act_on_screenshot_key();
     auto due = [] { return manager.ticks.load() > 0 || close_requested() || quit_signal != 0; };
     {
         std::unique_lock<std::mutex> lock(tick_mutex);

@@ -37,3 +37,11 @@ void wake_tick_waiters();
 // byte), sleeping between looks; -1 when the close button was clicked
 // instead (the request stays for the caller to act on).
 int wait_key_or_close();
+
+// F12 saves a screenshot wherever the game is. The key press is taken out
+// of the keyboard buffer, so no menu, page or key prompt sees it, and
+// `save` runs on the main thread at its next wait (idle_wait,
+// wait_for_tick), when the frame on the screen is complete.
+void catch_screenshot_key(void (*save)());
+// Runs the screenshot asked for, if any; main thread only.
+void act_on_screenshot_key();

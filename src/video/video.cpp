@@ -10,9 +10,11 @@
 #include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/safe_file.h"
 #include "base/tundel.h"
 #include "input/window.h"
 #include "video/frame_copy.h"
+#include "video/game_icon.h"
 #include "world/anim.h"
 
 BITMAP *offscreen = nullptr;
@@ -106,6 +108,7 @@ uint8_t init_video(uint16_t width, uint16_t height) {
 
     font_ingame = font;
     font_menu = font;
+    catch_screenshot_key(take_screenshot);
     return 0;
 }
 
@@ -160,6 +163,7 @@ uint8_t attempt_gfx_mode() {
     }
 
     watch_display_switches();
+    set_window_identity(m.sprites);
 
     // init_video loads the sprites (and checks their palette) before the
     // first mode is set, so they are there whenever a mode is.
@@ -194,6 +198,22 @@ void clear_offscreen(int colour) {
     clear_to_color(offscreen, colour);
 }
 
+namespace {
+
+// Saves the off-screen picture to `path` as a BMP file through a temporary
+// file, so a full disk never leaves a picture cut short under the real
+// name. (save_bitmap would go by the temporary name's extension.)
+bool save_picture(const std::string &path) {
+    std::string tmp = temporary_name_for(path.c_str());
+    if (save_bmp(tmp.c_str(), offscreen, tundel_pal) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return commit_temporary_file(tmp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
 void take_screenshot() {
     static const char prefix[] = "screens/tundel_";
     static const char extension[] = "bmp";
@@ -223,7 +243,7 @@ void take_screenshot() {
                      "Screenshot attempted but could not be saved.  Every name from "
                      "\"%s0.%s\" to \"%s65535.%s\" is taken.\n",
                      prefix, extension, prefix, extension);
-    } else if (save_bitmap(path.c_str(), offscreen, tundel_pal) == 0) {
+    } else if (save_picture(path)) {
         write_to_log(manager.log, 0, "Screenshot saved to \"%s\".\n", path.c_str());
     } else {
         write_to_log(manager.log, 1,
