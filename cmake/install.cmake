@@ -30,9 +30,11 @@ find_program(GZIP_TOOL gzip REQUIRED)
 # needs one more call at the end of this file.
 function(tundel_install_program program)
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # Installed without debug information, whether or not --strip is given.
+  # Installed without debug information, whether or not --strip is given,
+  # and without the compiler's notes (as Debian's dh_strip does).
   if(CMAKE_STRIP)
     install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\"
+      --remove-section=.comment --remove-section=.note
       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
       RESULT_VARIABLE failed)
     if(failed)
@@ -138,7 +140,8 @@ set(CPACK_PACKAGE_NAME tundel)
 set(CPACK_PACKAGE_VERSION 0.81)
 set(CPACK_PACKAGE_VENDOR "The Tundel developers")
 set(CPACK_PACKAGE_CONTACT "${TUNDEL_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade puzzle game on ice")
+# Each package's description begins with its own summary line (a summary
+# set here would be put before both).
 set(TUNDEL_DESCRIPTION
     "Tundel walks on ice, freezes baddies into ice cubes with his breath,
 kicks the cubes so that they slide, raises ice pillars to stop them and
@@ -167,12 +170,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_GAME_PACKAGE_SHLIBDEPS ON)
 # xmessage shows the game's message boxes.
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "x11-utils")
-set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # `make package_source` packs the sources alone (scripts/package.sh
 # --source makes the same archive from the commit's tracked files).
 set(CPACK_SOURCE_GENERATOR TXZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME tundel-${CPACK_PACKAGE_VERSION})
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git" "/build[^/]*/" "/\\.cache/" "~$")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build[^/]*/" "/\\\\.cache/" "~$")
 include(CPack)

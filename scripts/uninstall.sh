@@ -13,7 +13,7 @@ if [ ! -f "$manifest" ]; then
   exit 1
 fi
 removed=0
-while IFS= read -r file; do
+while IFS= read -r file || [ -n "$file" ]; do   # the last line has no newline
   [ -n "$file" ] || continue
   path=${DESTDIR:-}$file
   if [ -e "$path" ] || [ -L "$path" ]; then
