@@ -10,6 +10,7 @@
 #include "base/program.h"
 #include "base/tundel.h"
 #include "editor/editor_window.h"
+#include "input/window.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ int main(int argc, char **argv) {
         cleanup();
         return 1;
     }
+    // The editor's window is not the game's picture: F12 takes none here.
+    catch_screenshot_key(nullptr);
     run_editor(path);
     cleanup();
     return 0;

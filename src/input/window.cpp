@@ -111,9 +111,10 @@ END_OF_FUNCTION(on_buffered_key)
 
 void catch_screenshot_key(void (*save)()) {
     screenshot_saver = save;
+    screenshot_asked = false;
     LOCK_VARIABLE(screenshot_asked);
     LOCK_FUNCTION(on_buffered_key);
-    keyboard_callback = on_buffered_key;
+    keyboard_callback = save ? on_buffered_key : nullptr;
 }
 
 void act_on_screenshot_key() {

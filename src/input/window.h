@@ -41,7 +41,8 @@ int wait_key_or_close();
 // F12 saves a screenshot wherever the game is. The key press is taken out
 // of the keyboard buffer, so no menu, page or key prompt sees it, and
 // `save` runs on the main thread at its next wait (idle_wait,
-// wait_for_tick), when the frame on the screen is complete.
+// wait_for_tick), when the frame on the screen is complete. With no `save`
+// F12 is an ordinary key again.
 void catch_screenshot_key(void (*save)());
 // Runs the screenshot asked for, if any; main thread only.
 void act_on_screenshot_key();

@@ -133,8 +133,12 @@ TEST(Desktop, TheEditorKeepsItsOwnLogWindowClassAndTheGamesVersion) {
     std::string props = top_level_properties("tundel-edit");
     EXPECT_NE(props.find("WM_CLASS(STRING) = \"tundel-edit\", \"tundel-edit\""), std::string::npos)
         << props;
+    // F12 takes no picture of the editor's window.
+    e2e::send_keys(g, {"F12"});
+    e2e::sleep_ms(300);
     e2e::send_keys(g, {"Escape"});
     ASSERT_TRUE(e2e::wait_exit(g));
+    EXPECT_EQ(e2e::read_log(g).find("Screenshot "), std::string::npos) << e2e::read_log(g);
     EXPECT_EQ(g.exit_code, 0);
     EXPECT_EQ(e2e::read_file(g, "log.txt"), "the game's last run\n");
     EXPECT_NE(e2e::read_log(g).find("\nClosing log.\n"), std::string::npos);
