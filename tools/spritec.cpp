@@ -52,11 +52,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -637,6 +639,42 @@ void run_dat(const std::vector<std::string> &args) {
     if (!run_dat_tool(dat_tool, args, &command)) fail("%s failed", command.c_str());
 }
 
+// The dat tool grabs the palette into memory it never clears, and stores
+// the unused fourth byte of every colour as it finds it: the same sources
+// would give a different file on every build. Those bytes are set to 0 in
+// the finished (unpacked) datafile, whose top-level objects are walked by
+// their stored sizes.
+uint32_t big_endian(const std::string &s, size_t at) {
+    if (at + 4 > s.size()) fail("datafile ends inside an object header");
+    return (uint32_t{static_cast<unsigned char>(s[at])} << 24) |
+           (uint32_t{static_cast<unsigned char>(s[at + 1])} << 16) |
+           (uint32_t{static_cast<unsigned char>(s[at + 2])} << 8) |
+           uint32_t{static_cast<unsigned char>(s[at + 3])};
+}
+
+void clear_palette_padding(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail("cannot read %s", path.c_str());
+    std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (d.compare(0, 8, "slh.ALL.") != 0) fail("%s is not an unpacked datafile", path.c_str());
+    uint32_t objects = big_endian(d, 8);
+    size_t at = 12;
+    for (uint32_t i = 0; i < objects; i++) {
+        while (d.compare(at, 4, "prop") == 0) at += 12 + big_endian(d, at + 8);
+        std::string type = d.substr(at, 4);
+        uint32_t size = big_endian(d, at + 4);
+        at += 12;
+        if (at + size > d.size()) fail("%s: object %u runs past the end", path.c_str(), i);
+        if (type == "PAL ")
+            for (size_t b = 3; b < size; b += 4) d[at + b] = 0;
+        at += size;
+    }
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(d.data(), 1, d.size(), f) != d.size() || std::fflush(f) != 0 ||
+        fsync(fileno(f)) != 0 || std::fclose(f) != 0)
+        fail("cannot write %s", path.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -698,6 +736,7 @@ int main(int argc, char **argv) {
     // Drop the grabber's file names and dates: the result depends on the
     // sources alone.
     run_dat({"-s1", "-n1", tmp});
+    clear_palette_padding(tmp);
     if (std::rename(tmp.c_str(), out.c_str()) != 0) fail("cannot write %s", out.c_str());
     std::printf("spritec: wrote %s\n", out.c_str());
     return 0;

@@ -22,6 +22,7 @@
 #include "base/config.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/program.h"
 #include "base/progress.h"
 #include "base/safe_file.h"
 #include "base/tundel.h"
@@ -137,7 +138,7 @@ uint8_t init_tundel() {
     for (const std::string &problem : folder_problems)
         std::fprintf(stderr, "%s %s:  %s", TUNDEL_NAME, TUNDEL_VERSION, problem.c_str());
 
-    manager.log = open_log(game_path(GAME_FILE_STATE, LOG_FILE).c_str());
+    manager.log = open_log(game_path(GAME_FILE_STATE, program_log_file()).c_str());
     if (!manager.log)
         std::fprintf(stderr, "%s %s:  log could not be created.\n\n", TUNDEL_NAME, TUNDEL_VERSION);
 

@@ -9,8 +9,10 @@
 #include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
+#include "base/program.h"
 #include "base/tundel.h"
 #include "editor/editor_window.h"
+#include "input/window.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ const char USAGE[] =
     "N name, H hint, G grid size, F2 (or Ctrl+S) save the source, F3 save\n"
     "as, F4 export a map file, F5 test-play, F6 open, Escape quit.\n"
     "\n"
+    "Its log is tundel-edit.log, in the folder of the game's log.txt.\n"
+    "\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n";
 
@@ -44,7 +48,7 @@ int main(int argc, char **argv) {
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("tundel-edit (%s) %s\n", TUNDEL_NAME, TUNDEL_VERSION);
+            std::printf("%s %s\n", TUNDEL_NAME, TUNDEL_VERSION);
             return 0;
         }
         if (argv[i][0] == '-' || path != nullptr) {
@@ -54,6 +58,9 @@ int main(int argc, char **argv) {
         path = argv[i];
     }
 
+    // Its own log and window class: the game's log.txt stays as the last
+    // game left it.
+    set_program_name("tundel-edit");
     if (init_tundel()) {
         write_to_log(manager.log, 1, "Could not initialize the editor.\n");
         std::fputs(startup_failure_line().c_str(), stderr);
@@ -62,6 +69,8 @@ int main(int argc, char **argv) {
         cleanup();
         return 1;
     }
+    // The editor's window is not the game's picture: F12 takes none here.
+    catch_screenshot_key(nullptr);
     // "maps.dat#5" names a level of the game's own datafile.
     const std::string level = path ? datafile_object_path(path) : "";
     run_editor(path ? level.c_str() : nullptr);

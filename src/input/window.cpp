@@ -103,14 +103,58 @@ void sleep_ms(int ms) {
 
 }  // namespace
 
+namespace {
+
+// Set by the keyboard callback (the library's thread), taken by the main
+// thread.
+std::atomic<bool> screenshot_asked{false};
+std::atomic<bool> screenshot_key_held_back{false};
+void (*screenshot_saver)() = nullptr;
+
+// Any key can be given to an action: F12 given to one is that action's key,
+// not the screenshot's. (F12 has the same code in the game's numbering.)
+bool f12_is_an_action_key() {
+    const controls &k = manager.keymap;
+    for (uint8_t code : {k.up, k.right, k.down, k.left, k.spin, k.breath, k.pillar})
+        if (code == KEY_F12) return true;
+    return false;
+}
+
+int on_buffered_key(int key) {
+    if ((key >> 8) != KEY_F12 || screenshot_key_held_back || f12_is_an_action_key()) return key;
+    screenshot_asked = true;
+    return 0;   // kept out of the buffer
+}
+END_OF_FUNCTION(on_buffered_key)
+
+}  // namespace
+
+void catch_screenshot_key(void (*save)()) {
+    screenshot_saver = save;
+    screenshot_asked = false;
+    LOCK_VARIABLE(screenshot_asked);
+    LOCK_FUNCTION(on_buffered_key);
+    keyboard_callback = save ? on_buffered_key : nullptr;
+}
+
+void hold_back_screenshot_key(bool held_back) {
+    screenshot_key_held_back = held_back;
+}
+
+void act_on_screenshot_key() {
+    if (screenshot_asked.exchange(false) && screenshot_saver) screenshot_saver();
+}
+
 void idle_wait() {
     act_on_quit_signal();
+    act_on_screenshot_key();
     // Long enough to cost nothing, short beside the keyboard's own pace.
     sleep_ms(KEY_WAIT_MS);
 }
 
 void wait_for_tick(bool one_moment) {
     act_on_quit_signal();
+    act_on_screenshot_key();
     auto due = [] { return manager.ticks.load() > 0 || close_requested() || quit_signal != 0; };
     {
         std::unique_lock<std::mutex> lock(tick_mutex);

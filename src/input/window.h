@@ -41,3 +41,16 @@ void wake_tick_waiters();
 // byte), sleeping between looks; -1 when the close button was clicked
 // instead (the request stays for the caller to act on).
 int wait_key_or_close();
+
+// F12 saves a screenshot wherever the game is. The key press is taken out
+// of the keyboard buffer, so no menu, page or key prompt sees it, and
+// `save` runs on the main thread at its next wait (idle_wait,
+// wait_for_tick), when the frame on the screen is complete. With no `save`
+// F12 is an ordinary key again. F12 bound to one of the hero's actions is
+// that action's key and takes no screenshot.
+void catch_screenshot_key(void (*save)());
+// While held back (the key prompt of the keyboard page, where any key can
+// be given to an action), F12 is an ordinary key.
+void hold_back_screenshot_key(bool held_back);
+// Runs the screenshot asked for, if any; main thread only.
+void act_on_screenshot_key();

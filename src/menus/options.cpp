@@ -334,7 +334,9 @@ uint8_t keyboard_key(menu *mn, int scancode, void *context) {
 
     if (item < KEYS_ACTIONS) {
         show_options_prompt("Press the key you'd", KEY_ACTIONS[item].prompt);
+        hold_back_screenshot_key(true);   // F12 can be given to an action too
         c->copy.keymap.*KEY_ACTIONS[item].entry = get_scancode();
+        hold_back_screenshot_key(false);
         return ANSWER_NONE;
     }
     if (item == KEYS_SAVE) {

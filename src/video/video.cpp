@@ -14,6 +14,7 @@
 #include "base/tundel.h"
 #include "input/window.h"
 #include "video/frame_copy.h"
+#include "video/game_icon.h"
 #include "world/anim.h"
 
 BITMAP *offscreen = nullptr;
@@ -105,6 +106,7 @@ uint8_t init_video(uint16_t width, uint16_t height) {
 
     font_ingame = font;
     font_menu = font;
+    catch_screenshot_key(take_screenshot);
     return 0;
 }
 
@@ -159,6 +161,7 @@ uint8_t attempt_gfx_mode() {
     }
 
     watch_display_switches();
+    set_window_identity(m.sprites);
 
     // init_video loads the sprites (and checks their palette) before the
     // first mode is set, so they are there whenever a mode is.

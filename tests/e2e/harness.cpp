@@ -385,8 +385,9 @@ bool wait_window(game &g, double seconds) {
         if (g.exited) return false;
         std::string out;
         // Allegro does not name its process on the window; its class is
-        // "allegro", and the private display holds only this game.
-        run({"xdotool", "search", "--onlyvisible", "--class", "allegro"}, &out);
+        // the program's ("tundel", "tundel-edit"), and the private display
+        // holds only this game.
+        run({"xdotool", "search", "--onlyvisible", "--class", "^tundel"}, &out);
         std::vector<unsigned long> ids = window_ids(out);
         if (!ids.empty()) {
             g.window = ids.front();

@@ -67,6 +67,7 @@ void hold_key(e2e::game &g, const std::string &name, int ms) {
 bool start_editor(e2e::game &g, const std::vector<std::string> &args) {
     g.binary = TUNDEL_EDIT_BINARY;
     g.args = args;
+    g.log_file = g.dir + "/tundel-edit.log";   // the game's log.txt is not the editor's
     if (!e2e::start(g) || !e2e::wait_log(g, "Editor ready.\n") || !e2e::wait_window(g)) return false;
     sleep_ms(300);
     return true;

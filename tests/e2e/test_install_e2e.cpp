@@ -89,7 +89,7 @@ TEST(InstallE2E, EveryFileGoesWhereTheDesktopExpectsIt) {
         share + "/applications/tundel.desktop",
         share + "/metainfo/" TUNDEL_APPSTREAM_ID ".metainfo.xml",
         prefix + "/" TUNDEL_INSTALL_MANDIR "/man6/tundel.6.gz",
-        prefix + "/" TUNDEL_INSTALL_DOCDIR "/README.md",
+        prefix + "/" TUNDEL_INSTALL_DOCDIR "/README.gz",
         prefix + "/" TUNDEL_INSTALL_DOCDIR "/copyright",
         prefix + "/" TUNDEL_INSTALL_DOCDIR "/changelog.gz",
     };

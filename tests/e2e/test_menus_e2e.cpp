@@ -35,7 +35,7 @@ std::string x_output(const std::string &args) {
 // Size of the game's window as "WxH", found afresh: a new graphics mode
 // brings a new window.
 std::string window_size() {
-    std::string ids = x_output("xdotool search --onlyvisible --class allegro");
+    std::string ids = x_output("xdotool search --onlyvisible --class ^tundel");
     if (ids.empty()) return "";
     std::string id = ids.substr(0, ids.find('\n'));
     std::string geometry = x_output("xdotool getwindowgeometry " + id);

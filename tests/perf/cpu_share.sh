@@ -77,7 +77,7 @@ measure() {
 
 keys() {
     local window
-    window=$(xdotool search --onlyvisible --class allegro | head -1)
+    window=$(xdotool search --onlyvisible --class '^tundel' | head -1)
     xdotool windowfocus "$window" 2>/dev/null || true
     xdotool key --delay 150 "$@"
 }

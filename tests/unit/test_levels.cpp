@@ -287,7 +287,7 @@ TEST(LevelDesign, TheCheckToolJudgesWalkingCubesAndClocks) {
         EXPECT_EQ(levelcheck(c.args, &out), c.status) << c.name << ":\n" << out;
         for (const char *text : c.says) EXPECT_NE(out.find(text), std::string::npos) << c.name << ": " << text << "\n" << out;
     }
-    std::system(("rm -rf '" + dir + "'").c_str());
+    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 // levelcheck's relaxed game on small levels of its own: an idea shown

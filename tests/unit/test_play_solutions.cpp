@@ -47,7 +47,7 @@ TEST(Solutions, Level0IsClearedByItsScript) {
 // last one the cleared level.
 TEST(Solutions, ThePreviewToolFilmsARecordedSolution) {
     const std::string dir = ::testing::TempDir() + "preview_film";
-    std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+    ASSERT_EQ(std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str()), 0);
     const std::string level = "run/maps.dat#0";
     const std::string keys = source_dir() + "/data/levels/solutions/level_00.keys";
     FILE *p = popen(("./preview --sprites run/sprites7.dat --script " + keys + " --every 100 " + level +
@@ -76,7 +76,7 @@ TEST(Solutions, ThePreviewToolFilmsARecordedSolution) {
     EXPECT_EQ(read("film_0000.bmp"), read("still.bmp"));
     EXPECT_NE(read("film_0443.bmp"), read("film_0000.bmp"));
     EXPECT_TRUE(read("film_0500.bmp").empty());
-    std::system(("rm -rf " + dir).c_str());
+    EXPECT_EQ(std::system(("rm -rf " + dir).c_str()), 0);
 }
 
 TEST(Solutions, TheToolRefusesBadScriptsAndLevels) {

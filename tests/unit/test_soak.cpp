@@ -55,5 +55,5 @@ TEST(Soak, GeneratedLevelsAreReadAndPlayed) {
             << r.mode << "\n" << err;
         EXPECT_NE(err.find(r.says), std::string::npos) << r.mode << "\n" << err;
     }
-    std::system((std::string("rm -rf ") + dir).c_str());
+    EXPECT_EQ(std::system((std::string("rm -rf ") + dir).c_str()), 0);
 }
