@@ -74,10 +74,34 @@ TEST(Desktop, TheWindowCarriesTheGamesClassAndIcon) {
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
+// Any key can be given to an action: F12 given to breath is breath's key in
+// play and takes no picture.
+TEST(Desktop, F12BoundToAnActionTakesNoScreenshot) {
+    e2e::game g;
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Keyboard]\nbreath = 58\n");
+    fs::create_directory(g.dir + "/screens");
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, "Running title menu.\n"));
+    e2e::send_keys(g, {"Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
+    e2e::sleep_ms(300);
+    e2e::send_keys(g, {"F12"});
+    e2e::sleep_ms(1000);
+    EXPECT_EQ(e2e::count_in_log(g, "Screenshot saved"), 0) << e2e::read_log(g);
+    EXPECT_TRUE(fs::is_empty(g.dir + "/screens"));
+    // Out through the pause menu's "exit game", then the title menu.
+    e2e::send_keys(g, {"Escape"});
+    ASSERT_TRUE(e2e::wait_log(g, "Running pause menu.\n"));
+    e2e::send_keys(g, {"Down", "Down", "Return"});
+    ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n"));
+    EXPECT_TRUE(e2e::leave_with_escape(g));
+}
+
 TEST(Desktop, F12SavesAScreenshotInMenusOnPagesAndInPlay) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
-    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");
+    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 1\n");
     fs::create_directory(g.dir + "/screens");
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "Running title menu.\n"));
@@ -112,7 +136,7 @@ TEST(Desktop, F12SavesAScreenshotInMenusOnPagesAndInPlay) {
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
     e2e::send_keys(g, {"Escape"});
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
-    e2e::send_keys(g, {"Up", "Return", "Up", "Return"});   // exit game, yes
+    e2e::send_keys(g, {"Down", "Down", "Return"});   // exit game
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }
