@@ -85,10 +85,10 @@ void start_playing(e2e::game &g, bool quick_levels = false, bool bag = true, int
     }
     e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     ASSERT_TRUE(e2e::wait_window(g));
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
 }
 
 }  // namespace
@@ -98,20 +98,20 @@ TEST(PlayE2E, PauseResumeAndLeaveThroughThePauseMenu) {
     start_playing(g);
     sleep_ms(2500);   // long enough for the frame rate to be averaged
     hold_key(g, "Escape", 200);
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
     e2e::screenshot(g, "paused");
 
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Resume game selected.\nPlaying map.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::resume_selected + e2e::log_line::playing_map));
     sleep_ms(1500);
     hold_key(g, "Escape", 200);
-    ASSERT_TRUE(wait_log_count(g, "\nRunning pause menu.\n", 2));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::pause_menu, 2));
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
-    ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n"));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::exit_selected));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2));
 
     std::string log = e2e::read_log(g);
-    EXPECT_EQ(occurrences(log, "Playing map.\n"), 2u);
+    EXPECT_EQ(occurrences(log, e2e::log_line::playing_map), 2u);
     std::vector<double> fps = average_fps(log);
     ASSERT_EQ(fps.size(), 2u) << log;
     for (double f : fps) {
@@ -240,40 +240,40 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
     EXPECT_EQ(square(collected, o, 1, 10), square(collected, o, 2, 10));   // the bag is gone
 
     hold_key(g, "Escape", 200);
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
 TEST(PlayE2E, ThreeLivesLostEndInTheGameOverPage) {
     e2e::game g;
     start_playing(g, true, true, 40);   // one second to reach a bag he never reaches
-    ASSERT_TRUE(wait_log_count(g, "Playing map paused or completed.", 3, 30));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::attempt_ended, 3, 30));
     sleep_ms(2500);
     std::string log = e2e::read_log(g);
-    EXPECT_EQ(occurrences(log, "Playing map.\n"), 3u);   // three attempts at level 0, no more
-    EXPECT_EQ(occurrences(log, "\nRunning title menu.\n"), 1u);   // the page waits for a key
+    EXPECT_EQ(occurrences(log, e2e::log_line::playing_map), 3u);   // three attempts at level 0, no more
+    EXPECT_EQ(occurrences(log, e2e::log_line::title_menu), 1u);   // the page waits for a key
     e2e::screenshot(g, "game-over");
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
 TEST(PlayE2E, ClearingAllSeventeenLevelsWinsTheGame) {
     e2e::game g;
     start_playing(g, true, false, 4000);   // no bags: every level is cleared at once
-    ASSERT_TRUE(wait_log_count(g, "Playing map paused or completed.", 17, 90));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::attempt_ended, 17, 90));
     sleep_ms(2500);
     std::string log = e2e::read_log(g);
-    EXPECT_EQ(occurrences(log, "Playing map.\n"), 17u);
-    EXPECT_EQ(occurrences(log, "\nRunning title menu.\n"), 1u);
+    EXPECT_EQ(occurrences(log, e2e::log_line::playing_map), 17u);
+    EXPECT_EQ(occurrences(log, e2e::log_line::title_menu), 1u);
     e2e::screenshot(g, "won-1");
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
     sleep_ms(1000);
-    EXPECT_EQ(occurrences(e2e::read_log(g), "\nRunning title menu.\n"), 1u);   // the second page
+    EXPECT_EQ(occurrences(e2e::read_log(g), e2e::log_line::title_menu), 1u);   // the second page
     e2e::screenshot(g, "won-2");
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }

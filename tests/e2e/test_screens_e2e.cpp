@@ -34,7 +34,7 @@ bool wait_log_count(e2e::game &g, const std::string &what, size_t n, double seco
     return false;
 }
 
-const char *const ATTEMPT_ENDED = "Playing map paused or completed.";
+const std::string ATTEMPT_ENDED = e2e::log_line::attempt_ended;
 
 // ---- The window's picture ---------------------------------------------
 
@@ -145,7 +145,7 @@ bool write_campaign(e2e::game &g, const std::string &level, int count) {
 void start_at_title(e2e::game &g) {
     e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     ASSERT_TRUE(e2e::wait_window(g));
 }
 
@@ -164,7 +164,7 @@ TEST(ScreensE2E, LevelInPlay) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
     sleep_ms(1500);
     frame f;
     unsigned bar = 0;
@@ -195,9 +195,9 @@ TEST(ScreensE2E, LevelInPlay) {
     EXPECT_TRUE(ink_between(275, 299));
 
     e2e::send_keys(g, {"Escape"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return", "Up", "Return"}));   // exit game, yes
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
     leave_from_title(g);
 }
 
@@ -209,7 +209,7 @@ TEST(ScreensE2E, HelpPages) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Help selected.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::help_selected));
 
     std::vector<int> seven, eight, page4;
     for (int i = 0; i < 8; i++) eight.push_back(5 + 12 * i);
@@ -246,7 +246,7 @@ TEST(ScreensE2E, HelpPages) {
         EXPECT_GT(picture_px, page < 10 ? 600 : 300);
         ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     }
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
     leave_from_title(g);
 }
 
@@ -268,7 +268,7 @@ TEST(ScreensE2E, GameOverPage) {
     expect_text_lines(f, ground, {80, 120, 160});
 
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
     EXPECT_EQ(occurrences(e2e::read_log(g), ATTEMPT_ENDED), 3u);
     leave_from_title(g);
 }
@@ -299,7 +299,7 @@ TEST(ScreensE2E, WonPages) {
     expect_text_lines(won2, ground, {20, 36, 52, 88, 104, 120, 156, 240 - 16 - 20});
 
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
     leave_from_title(g);
 }
 
@@ -332,7 +332,7 @@ TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
     EXPECT_GT(logo, 3000);
 
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "High scores selected.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_scores_selected));
     sleep_ms(500);
     frame t;
     ASSERT_TRUE(grab(g, "scores_empty", &t));
@@ -347,7 +347,7 @@ TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
     ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);
-    EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 1);
+    EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::title_menu), 1);
 }
 
 // Two runs that end in game over with points: the first is given a typed
@@ -369,7 +369,7 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
     sleep_ms(1500);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));   // leaves the game-over page
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning high-score entry.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_score_entry));
     sleep_ms(500);
     frame empty_entry;
     ASSERT_TRUE(grab(g, "name_entry_empty", &empty_entry));
@@ -399,7 +399,7 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     EXPECT_EQ(lvl, 1u);
     EXPECT_STREQ(name, "ada");
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
 
     // Second run: the same score, signed "anonymous" with Escape, goes
     // below the first.
@@ -407,18 +407,18 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 6, 60));
     sleep_ms(1500);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning high-score entry.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::high_score_entry, 2, 10));
     ASSERT_TRUE(e2e::send_keys(g, {"b", "Escape"}));
     ASSERT_TRUE(e2e::wait_log(g, "entered at place 2.\n"));
     saved = e2e::lines(e2e::read_file(g, "scores.txt"));
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[2], std::to_string(score) + " 1 " + date + " anonymous");
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 3, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 3, 10));
 
     // The table from the title menu.
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "High scores selected.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_scores_selected));
     sleep_ms(500);
     frame from_title;
     ASSERT_TRUE(grab(g, "scores_from_title", &from_title));
