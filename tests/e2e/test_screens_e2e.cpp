@@ -16,8 +16,6 @@
 
 namespace {
 
-using e2e::sleep_ms;
-
 size_t occurrences(const std::string &text, const std::string &what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -165,7 +163,6 @@ TEST(ScreensE2E, LevelInPlay) {
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
-    sleep_ms(1500);
     frame f;
     unsigned bar = 0;
     // Text of the score from x 20, of the time from x 170; life icons from 275.
@@ -175,14 +172,13 @@ TEST(ScreensE2E, LevelInPlay) {
                 if (f.pic(x, y) != bar) return true;
         return false;
     };
-    // Below 1000 the time blinks (shown for five ticks, hidden for five):
-    // a few looks find it shown.
-    for (int look = 0; look < 8; look++) {
-        ASSERT_TRUE(grab(g, "level", &f));
+    // Play drawn, past the box-in; below 1000 the time blinks (shown for
+    // five ticks, hidden for five): a few looks find it shown.
+    e2e::wait_until(g, [&] {
+        if (!grab(g, "level", &f)) return false;
         bar = dominant(f, 0, 0, 319, 15);
-        if (ink_between(170, 250)) break;
-        sleep_ms(60);
-    }
+        return ink_between(20, 140) && ink_between(170, 250);
+    });
 
     double share = 0;
     bar = dominant(f, 0, 0, 319, 15, &share);
@@ -217,10 +213,19 @@ TEST(ScreensE2E, HelpPages) {
     for (int i = 0; i < 9; i++) page4.push_back(5 + 12 * i + (i < 3 ? 0 : i < 6 ? 20 : 35));
     const std::vector<int> *layouts[] = {&eight, &eight, &seven, &page4};
 
+    // Each page is looked at once it is drawn and holds still.
+    e2e::pixels last_page;
+    auto next_page = [&] {
+        if (!last_page.empty()) {
+            EXPECT_TRUE(e2e::wait_screen_change(g, last_page));
+        }
+        EXPECT_TRUE(e2e::wait_screen_steady(g, 500));
+        last_page = e2e::screen_pixels();
+    };
     unsigned background = 0;
     for (int page = 1; page <= 4; page++) {
         SCOPED_TRACE(page);
-        sleep_ms(800);
+        next_page();
         frame f;
         ASSERT_TRUE(grab(g, "help" + std::to_string(page), &f));
         double share = 0;
@@ -235,7 +240,7 @@ TEST(ScreensE2E, HelpPages) {
     // top, and pictures in the left column on every page but the last.
     for (int page = 5; page <= 10; page++) {
         SCOPED_TRACE(page);
-        sleep_ms(800);
+        next_page();
         frame f;
         ASSERT_TRUE(grab(g, "help" + std::to_string(page), &f));
         EXPECT_EQ(dominant(f, 0, 0, 319, 239), background);
@@ -259,7 +264,7 @@ TEST(ScreensE2E, GameOverPage) {
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
-    sleep_ms(2000);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the page, past the box-in
     frame f;
     ASSERT_TRUE(grab(g, "game_over", &f));
     double share = 0;
@@ -282,7 +287,7 @@ TEST(ScreensE2E, WonPages) {
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 17, 120));
-    sleep_ms(2000);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the page, past the box-in
 
     frame won1;
     ASSERT_TRUE(grab(g, "won1", &won1));
@@ -291,8 +296,10 @@ TEST(ScreensE2E, WonPages) {
     for (int i = 0; i < 11; i++) tops.push_back(20 + 16 * i);
     expect_text_lines(won1, ground, tops);
 
+    e2e::pixels first_page = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    sleep_ms(800);
+    ASSERT_TRUE(e2e::wait_screen_change(g, first_page));
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame won2;
     ASSERT_TRUE(grab(g, "won2", &won2));
     EXPECT_EQ(dominant(won2, 0, 0, 319, 239), ground);
@@ -311,10 +318,10 @@ TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     start_at_title(g);
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_drawn(g));
     frame a, b;
     ASSERT_TRUE(grab(g, "title", &a));
-    sleep_ms(700);
+    e2e::let_run(g, 700);   // the picture moves on
     ASSERT_TRUE(grab(g, "title_later", &b));
     auto changed = [&](int x0, int y0, int x1, int y1) {
         int n = 0;
@@ -333,15 +340,16 @@ TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
 
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Down", "Down", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_scores_selected));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame t;
     ASSERT_TRUE(grab(g, "scores_empty", &t));
     unsigned ground = dominant(t, 0, 0, 319, 239);
     EXPECT_TRUE(rows_have_ink(t, ground, 12, 19));    // the headline
     EXPECT_TRUE(rows_have_ink(t, ground, 88, 95));    // "No runs yet..."
     EXPECT_FALSE(rows_have_ink(t, ground, 56, 63));   // no first row
+    e2e::pixels table_page = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_screen_change(g, table_page));
     // Back in the same title menu, still on "high scores": Down wraps to
     // "play", Up twice reaches "exit".
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
@@ -367,14 +375,16 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     // First run: a name.
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
-    sleep_ms(1500);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the game-over page
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));   // leaves the game-over page
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_score_entry));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame empty_entry;
     ASSERT_TRUE(grab(g, "name_entry_empty", &empty_entry));
+    e2e::pixels empty_shown = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"a", "d", "a", "x", "BackSpace"}));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_screen_change(g, empty_shown));
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame entry;
     ASSERT_TRUE(grab(g, "name_entry", &entry));
     unsigned ground = dominant(entry, 0, 0, 319, 239);
@@ -385,7 +395,7 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     EXPECT_GT(typed, 20);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "entered at place 1.\n"));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame table;
     ASSERT_TRUE(grab(g, "scores_after_run", &table));
     EXPECT_TRUE(rows_have_ink(table, ground, 56, 63));    // the run's row
@@ -405,7 +415,7 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     // below the first.
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 6, 60));
-    sleep_ms(1500);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the game-over page
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, e2e::log_line::high_score_entry, 2, 10));
     ASSERT_TRUE(e2e::send_keys(g, {"b", "Escape"}));
@@ -419,7 +429,7 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     // The table from the title menu.
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_scores_selected));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame from_title;
     ASSERT_TRUE(grab(g, "scores_from_title", &from_title));
     EXPECT_TRUE(rows_have_ink(from_title, ground, 72, 79));   // both rows

@@ -24,7 +24,6 @@ size_t occurrences(const std::string &text, const std::string &what) {
     return n;
 }
 
-using e2e::sleep_ms;
 
 // Makes the game's sound output a file: ALSA's default device, as the game
 // opens it, becomes one that writes the raw samples to <dir>/out.raw.
@@ -133,12 +132,12 @@ TEST(SoundE2E, WithASoundDeviceTheTuneAndTheEffectsAreHeard) {
         EXPECT_NE(log.find("Sound is "), std::string::npos) << log;
         EXPECT_EQ(log.find("Sound is off: no sound device"), std::string::npos) << log;
 
-        sleep_ms(1500);
+        e2e::let_run(g, 1500);   // a second and a half of the title's sound
         size_t before_key = 0;
         EXPECT_EQ(loud_words(g, 0, &before_key) > 2000, c.tune_heard);
         EXPECT_GT(before_key, 10000u) << "the sound device was not written to";
         ASSERT_TRUE(e2e::send_keys(g, {"Down", "Up"}));
-        e2e::wait_log(g, "\x01never\x01", 1.0);   // a second for the sounds, polling the game
+        e2e::let_run(g, 1000);   // a second for the sounds
         if (!c.tune_heard) {
             EXPECT_EQ(loud_words(g, before_key) > 200, c.effects_heard);
         }
