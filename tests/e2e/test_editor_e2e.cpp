@@ -22,14 +22,18 @@ using e2e::xdotool;
 constexpr double SCALE = 640.0 / 480.0;
 
 // Presses and lets go of a mouse button on a point of the canvas, slowly
-// enough for the editor's poll of the buttons to see both.
+// enough for the editor's poll of the buttons to see both: the button is
+// held until the editor has drawn what the press did (a click that
+// changes nothing is let go after a second).
 void click(e2e::game &g, int x, int y, int button = 1) {
     std::string w = std::to_string(g.window);
     xdotool("mousemove --window " + w + " " + std::to_string(static_cast<int>(x * SCALE + 1)) + " " +
             std::to_string(static_cast<int>(y * SCALE + 1)));
     sleep_ms(60);
+    e2e::pixels before = e2e::screen_pixels();
     xdotool("mousedown " + std::to_string(button));
     sleep_ms(100);
+    e2e::wait_screen_change(g, before, 1);
     xdotool("mouseup " + std::to_string(button));
     sleep_ms(60);
 }
