@@ -250,15 +250,13 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
     }
     ASSERT_EQ(col, 10);
     hold_key(g, "Up", 1500);
-    // Up until the bag is gone and the "OK!" text has risen and gone (a
-    // busy machine may let the game see less of a press).
+    // The bag is gone and the "OK!" text has risen and gone.
     picture collected;
     ASSERT_TRUE(e2e::wait_until(g, [&] {
         collected = take(g, "collected");
-        if (square(collected, o, 1, 10) != square(collected, o, 2, 10)) hold_key(g, "Up", 300);
         return square(collected, o, 1, 10) == square(collected, o, 2, 10) &&
                score_area(collected, o) != score_area(start, o);
-    }, 20));
+    }));
     collected = settled(g, o, "collected");
     EXPECT_NE(score_area(collected, o), score_area(start, o));   // 1000 points
     EXPECT_EQ(square(collected, o, 1, 10), square(collected, o, 2, 10));   // the bag is gone
