@@ -68,7 +68,9 @@ void hold_key(e2e::game &g, const std::string &name, int ms) {
 bool start_editor(e2e::game &g, const std::vector<std::string> &args) {
     g.binary = TUNDEL_EDIT_BINARY;
     g.args = args;
-    return e2e::start(g) && e2e::wait_log(g, "Editor ready.\n") && e2e::wait_drawn(g);
+    // Drawn, and holding still: the editor has settled and reads the mouse.
+    return e2e::start(g) && e2e::wait_log(g, "Editor ready.\n") && e2e::wait_drawn(g) &&
+           e2e::wait_screen_steady(g);
 }
 
 void quit_editor(e2e::game &g) {
