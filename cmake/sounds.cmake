@@ -2,16 +2,6 @@
 # by sfxc, which synthesises every effect and tune into a WAV file and packs
 # them with Allegro's dat tool as SAMP objects.
 
-# The sound tools need no part of the game.
-if(TARGET sfxc)
-  set_property(TARGET sfxc PROPERTY LINK_LIBRARIES m)
-  set_property(TARGET sfxc PROPERTY INCLUDE_DIRECTORIES "")
-endif()
-if(TARGET sound_sheet)
-  set_property(TARGET sound_sheet PROPERTY LINK_LIBRARIES ${ALLEGRO_LIBRARY} m)
-  set_property(TARGET sound_sheet PROPERTY INCLUDE_DIRECTORIES ${ALLEGRO_INCLUDE_DIR})
-endif()
-
 tundel_compiled_datafile(sounds sfxc sounds sounds.dat *.sfx *.score)
 
 # The sound sheet: every sound of sounds.dat as a WAV file in sound-review/

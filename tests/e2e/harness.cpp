@@ -8,6 +8,8 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -445,8 +447,130 @@ bool wait_exit(game &g, double seconds) {
     return false;
 }
 
+bool wait_until(game &g, const std::function<bool()> &done, double seconds) {
+    auto start_time = clock::now();
+    while (seconds_since(start_time) < seconds) {
+        if (done()) return true;
+        poll_game(g);
+        if (g.exited) return done();
+        pause_briefly();
+    }
+    return done();
+}
+
+bool wait_file(game &g, const std::string &name, double seconds) {
+    return wait_until(g, [&] { return file_exists(g, name); }, seconds);
+}
+
+void let_run(game &g, int ms) {
+    auto start_time = clock::now();
+    while (seconds_since(start_time) * 1000 < ms && !g.exited) {
+        poll_game(g);
+        pause_briefly();
+    }
+}
+
 void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+
+// The test's X server, opened once for reading the screen.
+Display *screen_display() {
+    static Display *dpy = nullptr;
+    if (!dpy) {
+        std::string display = x_display();
+        if (display.empty()) return nullptr;
+        // A window that goes away while it is looked at is no failure.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+        dpy = XOpenDisplay(display.c_str());
+    }
+    return dpy;
+}
+
+// Where the game window is on the screen; the whole screen when unknown.
+region window_region(const game &g) {
+    region r;
+    Display *dpy = screen_display();
+    if (!dpy || !g.window) return r;
+    XWindowAttributes attributes;
+    Window child;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(dpy, g.window, &attributes) ||
+        !XTranslateCoordinates(dpy, g.window, DefaultRootWindow(dpy), 0, 0, &x, &y, &child))
+        return r;
+    r.x = std::max(0, x);
+    r.y = std::max(0, y);
+    r.w = std::min(attributes.width, 1024 - r.x);
+    r.h = std::min(attributes.height, 768 - r.y);
+    return r;
+}
+
+bool same_region(const pixels &a, const pixels &b, region r) {
+    if (a.size() != 1024u * 768u || b.size() != a.size()) return false;
+    for (int y = r.y; y < r.y + r.h; y++)
+        if (!std::equal(a.begin() + y * 1024 + r.x, a.begin() + y * 1024 + r.x + r.w,
+                        b.begin() + y * 1024 + r.x))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+pixels screen_pixels() {
+    pixels out;
+    Display *dpy = screen_display();
+    if (!dpy) return out;
+    XImage *image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, 1024, 768, AllPlanes, ZPixmap);
+    if (!image) return out;
+    out.resize(1024u * 768u);
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++)
+            out[y * 1024 + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+    XDestroyImage(image);
+    return out;
+}
+
+bool wait_screen_change(game &g, const pixels &before, double seconds, region where) {
+    return wait_until(g, [&] { return !same_region(screen_pixels(), before, where); }, seconds);
+}
+
+bool wait_screen_steady(game &g, int still_ms, double seconds) {
+    pixels last = screen_pixels();
+    auto still_since = clock::now();
+    return wait_until(g, [&] {
+        pixels now = screen_pixels();
+        if (now.empty()) return false;
+        if (!same_region(now, last, window_region(g))) {
+            last = std::move(now);
+            still_since = clock::now();
+            return false;
+        }
+        return seconds_since(still_since) * 1000 >= still_ms;
+    }, seconds);
+}
+
+bool wait_drawn(game &g, double seconds) {
+    if (!g.window && !wait_window(g, seconds)) return false;
+    return wait_until(g, [&] {
+        region r = window_region(g);
+        pixels now = screen_pixels();
+        if (now.empty() || r.w <= 0 || r.h <= 0) return false;
+        uint32_t first = now[r.y * 1024 + r.x];
+        for (int y = r.y; y < r.y + r.h; y++)
+            for (int x = r.x; x < r.x + r.w; x++)
+                if (now[y * 1024 + x] != first) return true;
+        return false;
+    }, seconds);
+}
+
+bool keys_and_wait(game &g, const std::vector<std::string> &keys, const std::string &line,
+                   int times, double seconds) {
+    pixels before = screen_pixels();
+    if (!send_keys(g, keys)) return false;
+    if (!wait_log(g, line, seconds, times)) return false;
+    return wait_screen_change(g, before, seconds, window_region(g)) || g.exited;
 }
 
 int xdotool(const std::string &args) {
@@ -457,7 +581,7 @@ int xdotool(const std::string &args) {
 bool leave_with_escape(game &g) {
     for (int i = 0; i < 12 && !g.exited; i++) {
         send_keys(g, {"Escape"});   // the window may be gone before xdotool returns
-        wait_log(g, "\nClosing log.\n", 0.4);
+        wait_log(g, log_line::closing_log, 0.4);
     }
     return wait_exit(g, 10) && g.exit_code == 0;
 }

@@ -8,12 +8,12 @@
 //   e2e::copy_game_data(g);                       // maps.dat + sprites7.dat from the build
 //   e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");   // optional
 //   ASSERT_TRUE(e2e::start(g));                   // cwd = g.dir, DISPLAY = private server
-//   ASSERT_TRUE(e2e::wait_log(g, "Running title menu.\n"));
+//   ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
 //   e2e::screenshot(g, "title");                  // -> <build>/e2e-shots/<Suite>.<Test>-title.png
 //   e2e::send_keys(g, {"Escape", "Escape"});      // xdotool key names
 //   ASSERT_TRUE(e2e::wait_exit(g));               // false (and the game killed) on timeout
 //   EXPECT_EQ(g.exit_code, 0);
-//   EXPECT_NE(e2e::read_log(g).find("\nExiting game.\n"), std::string::npos);
+//   EXPECT_NE(e2e::read_log(g).find(e2e::log_line::exiting_game), std::string::npos);
 //
 // Message boxes: Allegro shows them with xmessage, which blocks the game until
 // OK is pressed. While any wait_* call polls, every message box the game opens
@@ -23,13 +23,71 @@
 // output streams. Scratch folders stay in <build>/e2e-runs/<Suite>.<Test>/ for
 // inspection; each run starts from an empty one. A game still running when
 // its `game` goes out of scope is killed with everything it started.
+//
+// Waiting: a test never sleeps for a guessed time; it waits for what it
+// needs (a log line, the window, a change on the screen, a file), with a
+// timeout that only a broken game reaches. Log lines come from the table
+// e2e::log_line, so a reworded line is mended in one place.
 #pragma once
 #include <sys/types.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+// The lines the game writes to its log, exactly as written (with their own
+// line breaks), for wait_log, count_in_log and finds in read_log.
+namespace log_line {
+// Start-up and shutdown.
+inline const std::string reading_configuration = "Reading configuration file.\n";
+inline const std::string configuration_not_found =
+    "\nConfiguration file not found.  Using defaults.\n";
+inline const std::string initialization_complete = "\nInitialization complete.\n";
+inline const std::string exiting_game = "\nExiting game.\n";
+inline const std::string closing_log = "\nClosing log.\n";
+// The last lines of every run that started Allegro, in order; a normal
+// run has exiting_game before them.
+inline const std::string shutting_down =
+    "\nPreparing to shut down.\nUninitializing video components.\nUnloading Allegro.\n"
+    "\nClosing log.\n";
+inline const std::string shutdown = exiting_game + shutting_down;
+inline const std::string error = "\nERROR:  ";
+// Menus.
+inline const std::string title_menu = "\nRunning title menu.\n";
+inline const std::string pause_menu = "\nRunning pause menu.\n";
+inline const std::string options_menu = "\nRunning options menu.\n";
+inline const std::string video_options_menu = "\nRunning video options menu.\n";
+inline const std::string gameplay_options_menu = "\nRunning gameplay options menu.\n";
+inline const std::string keyboard_options_menu = "\nRunning keyboard options menu.\n";
+inline const std::string play_selected = "Play selected.\n";
+inline const std::string help_selected = "Help selected.\n";
+inline const std::string options_selected = "Options selected.\n";
+inline const std::string resume_selected = "Resume game selected.\n";
+inline const std::string exit_selected = "Exit selected.\n";
+inline const std::string back_selected = "Back selected.\n";
+inline const std::string keyboard_options_selected = "Keyboard options selected.\n";
+inline const std::string save_video_selected = "Save video options selected.\n";
+inline const std::string save_gameplay_selected = "Save gameplay options selected.\n";
+inline const std::string save_keyboard_selected = "Save keyboard options selected.\n";
+inline const std::string updating_configurations = "\nUpdating configurations.\n";
+inline const std::string writing_configurations = "Writing configurations to file.\n";
+// Play.
+inline const std::string playing_map = "Playing map.\n";
+inline const std::string attempt_ended = "Playing map paused or completed.";   // FPS follows
+// The game's own additions: confirmation, start level, level card, scores.
+inline const std::string confirmation_menu = "\nRunning confirmation menu.\n";
+inline const std::string yes_selected = "Yes selected.\n";
+inline const std::string no_selected = "No selected.\n";
+inline const std::string start_level_menu = "\nRunning start level menu.\n";
+inline const std::string restarting_level = "Restarting level.\n";
+inline const std::string level_card_shown = "Showing level card.\n";
+inline const std::string level_card_closed = "Level card closed.\n";
+inline const std::string high_scores_selected = "High scores selected.\n";
+inline const std::string high_score_entry = "\nRunning high-score entry.\n";
+}  // namespace log_line
 
 // Folders of the build this harness was compiled for.
 std::string build_dir();
@@ -101,8 +159,41 @@ int count_in_log(const game &g, const std::string &text);
 bool send_keys(game &g, const std::vector<std::string> &keys, int delay_ms = 120);
 // Waits for the game to end; on timeout kills it and returns false.
 bool wait_exit(game &g, double seconds = 15);
-// Sleeps `ms` milliseconds.
+// Waits until `done` holds, polling the game (and its message boxes)
+// meanwhile. False on timeout, or when the game exits before.
+bool wait_until(game &g, const std::function<bool()> &done, double seconds = 10);
+// Waits until the file `name` exists in the scratch folder.
+bool wait_file(game &g, const std::string &name, double seconds = 10);
+// Lets the game run for `ms` milliseconds, polling it meanwhile: for the
+// checks that something does NOT happen in that time.
+void let_run(game &g, int ms);
+// Sleeps `ms` milliseconds: how long a key is held, never a wait for the game.
 void sleep_ms(int ms);
+
+// The whole screen of the test's X server, one 0xRRGGBB value a pixel, row
+// by row (1024 x 768); empty when it cannot be read.
+using pixels = std::vector<uint32_t>;
+pixels screen_pixels();
+// A rectangle of the screen, in screen coordinates.
+struct region {
+    int x = 0, y = 0, w = 1024, h = 768;
+};
+// Waits until the region differs from `before` (a screen_pixels taken
+// earlier): the game has drawn something new there.
+bool wait_screen_change(game &g, const pixels &before, double seconds = 10,
+                        region where = region());
+// Waits until the game window has shown the same picture for `still_ms`:
+// a page or menu that waits for a key is fully drawn. (A moving picture,
+// such as the title's, never holds still: wait for a change there.)
+bool wait_screen_steady(game &g, int still_ms = 300, double seconds = 10);
+// Waits until the game window shows something other than one flat colour:
+// the first picture is up.
+bool wait_drawn(game &g, double seconds = 10);
+// Sends keys, then waits for `line` (at least `times` times in the log) and
+// for the screen to change from what it showed before the keys: the page
+// or menu they lead to is up and waiting for the next key.
+bool keys_and_wait(game &g, const std::vector<std::string> &keys, const std::string &line,
+                   int times = 1, double seconds = 10);
 // Runs xdotool with `args` on the test display, its output dropped; the
 // command's exit status.
 int xdotool(const std::string &args);

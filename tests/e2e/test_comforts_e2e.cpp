@@ -69,15 +69,22 @@ void start_at_title(e2e::game &g, const std::string &comforts = "") {
     e2e::write_file(g, "tundel.cfg",
                     "[Video]\nvsync = 0\n" + (comforts.empty() ? "" : "[Comforts]\n" + comforts));
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
-    ASSERT_TRUE(e2e::wait_window(g));
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
+    ASSERT_TRUE(e2e::wait_drawn(g));
 }
 
 void pause(e2e::game &g, int times) {
     hold_key(g, "Escape", 200);
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n", 10, times));
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu, 10, times));
+    ASSERT_TRUE(e2e::wait_screen_steady(g));
+}
+
+// Waits for a picture worth keeping: play under way, drawn and settled
+// as far as it settles (a moving level never holds quite still).
+void shot_of_play(e2e::game &g, const e2e::pixels &before, const std::string &name) {
+    EXPECT_TRUE(e2e::wait_screen_change(g, before));
+    e2e::wait_screen_steady(g, 300, 2);
+    e2e::screenshot(g, name);
 }
 
 void leave_from_title(e2e::game &g);
@@ -106,29 +113,30 @@ TEST(ComfortsE2E, RestartingFromThePauseMenuCostsALifeUntilTheGameIsOver) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     write_levels(g, level_source("far bag", "", true), level_source("far bag", "", true));
     start_at_title(g);
+    e2e::pixels title = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
-    sleep_ms(800);
-    e2e::screenshot(g, "three-lives");
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
+    shot_of_play(g, title, "three-lives");
 
     for (int attempt = 1; attempt <= 3; ++attempt) {
         pause(g, attempt);
         if (attempt == 1) e2e::screenshot(g, "pause-menu");
+        e2e::pixels paused = e2e::screen_pixels();
         ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));   // restart level, after exit game
-        ASSERT_TRUE(e2e::wait_log(g, "Restarting level.\n", 10, attempt));
+        ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::restarting_level, 10, attempt));
         if (attempt < 3) {
-            ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, attempt + 1));
-            sleep_ms(800);
-            if (attempt == 1) e2e::screenshot(g, "two-lives");
+            ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, attempt + 1));
+            if (attempt == 1) shot_of_play(g, paused, "two-lives");
         }
     }
     // The third restart took the last life: the game-over page waits.
-    sleep_ms(1500);
-    EXPECT_EQ(e2e::count_in_log(g, "Playing map.\n"), 3);
-    EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 1);
+    EXPECT_FALSE(e2e::wait_log(g, e2e::log_line::playing_map, 1.5, 4));
+    ASSERT_TRUE(e2e::wait_screen_steady(g));
+    EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::playing_map), 3);
+    EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::title_menu), 1);
     e2e::screenshot(g, "game-over");
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
     leave_from_title(g);
 }
 
@@ -138,22 +146,21 @@ TEST(ComfortsE2E, WithConfirmExitOnExitGameAsksFirstAndEscapeMeansNo) {
     write_levels(g, level_source("far bag", "", true), level_source("far bag", "", true));
     start_at_title(g, "confirm_exit = 1\n");
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
     pause(g, 1);
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // "exit game"
-    ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n\nRunning confirmation menu.\n"));
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::exit_selected + e2e::log_line::confirmation_menu));
+    ASSERT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "exit-asks");
     ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-    ASSERT_TRUE(e2e::wait_log(g, "No selected.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::no_selected));
     // Still paused, on "exit game": Enter asks again, and "yes" leaves.
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning confirmation menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::confirmation_menu, 10, 2));
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Yes selected.\n"));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
-    EXPECT_EQ(e2e::count_in_log(g, "Playing map.\n"), 1);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::yes_selected));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::playing_map), 1);
     leave_from_title(g);
 }
 
@@ -165,12 +172,11 @@ TEST(ComfortsE2E, AfterClearingLevelOneContinueOffersLevelsOneAndTwo) {
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Level 2 reached.  Progress saved.\n"));
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, 2));
     EXPECT_EQ(e2e::read_file(g, "progress.txt"), "Tundel progress\nfurthest_level = 1\n");
-    sleep_ms(500);
     pause(g, 1);
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
 
     // Leave the game, start it again: the progress is still there, and
     // "continue", one Up from "play", offers it.
@@ -179,25 +185,29 @@ TEST(ComfortsE2E, AfterClearingLevelOneContinueOffersLevelsOneAndTwo) {
     g.window = 0;
     start_at_title(g);
     EXPECT_EQ(e2e::count_in_log(g, "Furthest level reached = 2.\n"), 1) << e2e::read_log(g);
+    e2e::pixels title = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Up"}));
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_screen_change(g, title));
+    ASSERT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "offers-level-2");
+    e2e::pixels offer = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Left"}));
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_screen_change(g, offer));
     e2e::screenshot(g, "offers-level-1");
+    offer = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Left"}));   // round again to level 2
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_screen_change(g, offer));
+    offer = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Continue selected.\nStarting at level 2.\nPlaying map.\n"));
-    sleep_ms(800);
-    e2e::screenshot(g, "started-at-level-2");
+    ASSERT_TRUE(e2e::wait_log(g, "Continue selected.\nStarting at level 2.\n" + e2e::log_line::playing_map));
+    shot_of_play(g, offer, "started-at-level-2");
     pause(g, 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
     // "play" still starts at the first level, which is cleared at once.
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, 3));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, 3));
     leave_during_play(g);
 }
 
@@ -207,24 +217,24 @@ TEST(ComfortsE2E, TheLevelCardShowsNameAndHintAndTheClockWaits) {
     write_named_levels(g);
     start_at_title(g, "level_card = 1\n");
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nShowing level card.\n"));
-    sleep_ms(2500);
-    e2e::screenshot(g, "card");
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::level_card_shown));
     // Play has not begun: the clock waits for the card.
-    EXPECT_EQ(e2e::count_in_log(g, "Playing map.\n"), 0);
+    EXPECT_FALSE(e2e::wait_log(g, e2e::log_line::playing_map, 2.5));
+    ASSERT_TRUE(e2e::wait_screen_steady(g));
+    e2e::screenshot(g, "card");
+    e2e::pixels card = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Level card closed.\nPlaying map.\n"));
-    sleep_ms(200);
-    e2e::screenshot(g, "play-after-card");
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::level_card_closed + e2e::log_line::playing_map));
+    shot_of_play(g, card, "play-after-card");
 
     // A restart is no new first attempt: no card.
     pause(g, 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, 2));
-    EXPECT_EQ(e2e::count_in_log(g, "Showing level card.\n"), 1);
+    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));   // restart level
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, 2));
+    EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::level_card_shown), 1);
     pause(g, 2);
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
     leave_from_title(g);
 }
 

@@ -25,14 +25,18 @@ using e2e::xdotool;
 constexpr int CANVAS_LEFT = 80, CANVAS_TOP = 60;
 
 // Presses and lets go of a mouse button on a point of the canvas, slowly
-// enough for the editor's poll of the buttons to see both.
+// enough for the editor's poll of the buttons to see both: the button is
+// held until the editor has drawn what the press did (a click that
+// changes nothing is let go after a second).
 void click(e2e::game &g, int x, int y, int button = 1) {
     std::string w = std::to_string(g.window);
     xdotool("mousemove --window " + w + " " + std::to_string(x + CANVAS_LEFT) + " " +
             std::to_string(y + CANVAS_TOP));
     sleep_ms(60);
+    e2e::pixels before = e2e::screen_pixels();
     xdotool("mousedown " + std::to_string(button));
     sleep_ms(100);
+    e2e::wait_screen_change(g, before, 1);
     xdotool("mouseup " + std::to_string(button));
     sleep_ms(60);
 }
@@ -68,9 +72,9 @@ bool start_editor(e2e::game &g, const std::vector<std::string> &args) {
     g.binary = TUNDEL_EDIT_BINARY;
     g.args = args;
     g.log_file = g.dir + "/tundel-edit.log";   // the game's log.txt is not the editor's
-    if (!e2e::start(g) || !e2e::wait_log(g, "Editor ready.\n") || !e2e::wait_window(g)) return false;
-    sleep_ms(300);
-    return true;
+    // Drawn, and holding still: the editor has settled and reads the mouse.
+    return e2e::start(g) && e2e::wait_log(g, "Editor ready.\n") && e2e::wait_drawn(g) &&
+           e2e::wait_screen_steady(g);
 }
 
 void quit_editor(e2e::game &g) {
@@ -106,7 +110,7 @@ TEST(Editor, DrawSaveExportTestPlayAndReopen) {
     pick_item(g, BAG);
     click_tile(g, 3, 15);
     EXPECT_TRUE(e2e::wait_log(g, "Editor: warning: bag at 3,15: needs 1 new ice, the level has 0 cubes\n"));
-    sleep_ms(300);
+    EXPECT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "warnings");
     e2e::send_keys(g, {"ctrl+z"});
 
@@ -119,14 +123,17 @@ TEST(Editor, DrawSaveExportTestPlayAndReopen) {
     std::vector<std::string> name = {"n"};
     for (const std::string &k : keys_for("Drawn")) name.push_back(k);
     name.push_back("Return");
+    e2e::pixels before = e2e::screen_pixels();
     e2e::send_keys(g, name);
-    sleep_ms(300);
+    EXPECT_TRUE(e2e::wait_screen_change(g, before));
+    EXPECT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "drawn");
 
     e2e::send_keys(g, {"F2"});
     ASSERT_TRUE(e2e::wait_log(g, "Editor: saved drawn.txt\n"));
+    before = e2e::screen_pixels();
     e2e::send_keys(g, {"F4"});
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_screen_change(g, before));   // asks for the name
     e2e::send_keys(g, {"Return"});   // the offered name, drawn.map
     ASSERT_TRUE(e2e::wait_log(g, "Editor: exported drawn.map\n"));
     std::string saved = e2e::read_file(g, "drawn.txt");
@@ -139,15 +146,15 @@ TEST(Editor, DrawSaveExportTestPlayAndReopen) {
 
     // Test play: the hero walks right to the bag and clears the level.
     e2e::send_keys(g, {"F5"});
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
+    e2e::wait_screen_steady(g, 300, 2);   // as far as play holds still
     e2e::screenshot(g, "test-play");
     hold_key(g, "Right", 1500);
     ASSERT_TRUE(e2e::wait_log(g, "Editor: test play: cleared, every bag collected\n", 10));
     // A second attempt that runs out of time shows why it failed.
     e2e::send_keys(g, {"t", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "4", "0", "Return", "F5"});
     ASSERT_TRUE(e2e::wait_log(g, "Editor: test play failed: the time ran out\n", 20));
-    sleep_ms(300);
+    EXPECT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "failed");
     e2e::send_keys(g, {"ctrl+z", "F2"});   // back to 3000 ticks, saved again
     ASSERT_TRUE(e2e::wait_log(g, "Editor: saved drawn.txt\n", 10, 2));
@@ -217,7 +224,7 @@ TEST(Editor, OpensALevelOfTheGame) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     ASSERT_TRUE(start_editor(g, {"maps.dat#5"}));
     ASSERT_TRUE(e2e::wait_log(g, "Editor: opened maps.dat#5\n"));
-    sleep_ms(300);
+    EXPECT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "level-5");
     quit_editor(g);
 
@@ -228,8 +235,9 @@ TEST(Editor, OpensALevelOfTheGame) {
     e2e::write_file(broken, "broken.txt", "grid 2 1\n.x\n");
     ASSERT_TRUE(start_editor(broken, {"broken.txt"}));
     ASSERT_TRUE(e2e::wait_log(broken, "Editor: cannot open: broken.txt: line 2: unknown tile 'x' in the grid\n"));
+    e2e::pixels before = e2e::screen_pixels();
     e2e::send_keys(broken, {"F2"});
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_screen_change(broken, before));   // asks for a name
     e2e::send_keys(broken, {"Escape"});
     ASSERT_TRUE(e2e::wait_log(broken, "Editor: not saved: no file name given\n"));
     EXPECT_EQ(e2e::read_file(broken, "broken.txt"), "grid 2 1\n.x\n");
@@ -261,12 +269,12 @@ TEST(LevelFile, PlaysOneLevelWithThreeLivesThenExits) {
         e2e::write_file(g, "one.txt", c.source);
         g.args = {"--level", "one.txt"};
         ASSERT_TRUE(e2e::start(g));
-        ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
+        ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
         if (c.attempts == 1) {
             ASSERT_TRUE(e2e::wait_window(g));
             hold_key(g, "Right", 1500);
         } else {
-            ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 30, 3));
+            ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 30, 3));
             // Return until the game-over screen takes it (a key pressed
             // before the screen waits is dropped with the key buffer).
             for (int i = 0; i < 30 && !g.exited; i++) {
@@ -278,8 +286,8 @@ TEST(LevelFile, PlaysOneLevelWithThreeLivesThenExits) {
         EXPECT_EQ(g.exit_code, 0);
         std::string log = e2e::read_log(g);
         EXPECT_NE(log.find(c.log_line), std::string::npos) << log;
-        EXPECT_EQ(e2e::count_in_log(g, "Playing map.\n"), c.attempts);
-        EXPECT_EQ(log.find("Running title menu."), std::string::npos);
+        EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::playing_map), c.attempts);
+        EXPECT_EQ(log.find(e2e::log_line::title_menu), std::string::npos);
     }
 
     // A file that is no level: a message box, the reason, exit code 1.

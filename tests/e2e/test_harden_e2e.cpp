@@ -16,9 +16,7 @@
 
 namespace {
 
-const char *const SHUTDOWN_LINES =
-    "\nPreparing to shut down.\nUninitializing video components.\nUnloading Allegro.\n"
-    "\nClosing log.\n";
+const std::string SHUTDOWN_LINES = e2e::log_line::shutting_down;
 
 bool ends_with(const std::string &text, const std::string &tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -108,14 +106,14 @@ TEST(Harden, TheWindowIsNamedAndItsCloseButtonEndsTheGameFromTheTitleMenu) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_window(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     EXPECT_EQ(window_title(g), "Tundel");
 
     ASSERT_TRUE(click_close_button(g));
     ASSERT_TRUE(e2e::wait_exit(g, 10));
     EXPECT_EQ(g.exit_code, 0);
     std::string log = e2e::read_log(g);
-    EXPECT_TRUE(ends_with(log, "Window closed.\n\nExiting game.\n" + std::string(SHUTDOWN_LINES)))
+    EXPECT_TRUE(ends_with(log, "Window closed.\n\nExiting game.\n" + SHUTDOWN_LINES))
         << log;
 }
 
@@ -123,17 +121,17 @@ TEST(Harden, TheCloseButtonDuringPlayOpensThePauseMenu) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
 
     ASSERT_TRUE(click_close_button(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
     e2e::screenshot(g, "close_button_pause_menu");
     // The pause menu stays; "exit game" then leaves the run, and the close
     // button on the title menu ends the game.
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
     ASSERT_TRUE(click_close_button(g));
     ASSERT_TRUE(e2e::wait_exit(g, 10));
     EXPECT_EQ(g.exit_code, 0);
@@ -146,19 +144,19 @@ TEST(Harden, TerminationSignalsShutTheGameDown) {
         const char *what;
         int signal;
         std::vector<std::string> keys;   // from the title menu
-        const char *waiting_in;
+        std::string waiting_in;
     } cases[] = {
-        {"title menu", SIGTERM, {}, "\nRunning title menu.\n"},
-        {"play", SIGINT, {"Return"}, "Playing map.\n"},
+        {"title menu", SIGTERM, {}, e2e::log_line::title_menu},
+        {"play", SIGINT, {"Return"}, e2e::log_line::playing_map},
         {"key prompt", SIGHUP, {"Down", "Return", "Down", "Down", "Return", "Return"},
-         "Running keyboard options menu.\n"},
+         e2e::log_line::keyboard_options_menu},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         e2e::game g;
         ASSERT_TRUE(e2e::copy_game_data(g));
         ASSERT_TRUE(e2e::start(g));
-        ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+        ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
         if (!c.keys.empty()) {
             ASSERT_TRUE(e2e::send_keys(g, c.keys));
         }
@@ -181,7 +179,7 @@ TEST(Harden, AHostileSettingsFileIsSetAsideAndTheGameStarts) {
     const std::string hostile = "# \xFD\xBD\xBD\xBD\xBD\xBD\n[Video]\nscreen_height = 0480\n";
     e2e::write_file(g, "tundel.cfg", hostile);
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     EXPECT_EQ(e2e::read_file(g, "tundel.cfg.bad"), hostile);
     EXPECT_FALSE(e2e::file_exists(g, "tundel.cfg"));
     EXPECT_NE(e2e::read_log(g).find("Screen height = 480.\n"), std::string::npos);
@@ -197,15 +195,15 @@ TEST(Harden, AFailedSaveFromTheTitleMenuIsShownToThePlayer) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     ASSERT_EQ(mkdir((g.dir + "/tundel.cfg").c_str(), 0755), 0);
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     // options > gameplay > flip balk > save & return to main
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return", "Down", "Return", "Return", "Down", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "\nERROR:  Could not write the configuration file \"tundel.cfg\":  "));
-    e2e::wait_log(g, "\nRunning title menu.\n", 0.5, 2);
-    EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 1) << "the notice waits for a key";
+    e2e::wait_log(g, e2e::log_line::title_menu, 0.5, 2);
+    EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::title_menu), 1) << "the notice waits for a key";
     e2e::screenshot(g, "settings_not_saved");
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
     ASSERT_TRUE(click_close_button(g));
     ASSERT_TRUE(e2e::wait_exit(g, 10));
     EXPECT_EQ(g.exit_code, 0);

@@ -68,12 +68,12 @@ std::pair<int, int> png_size(const std::string &path) {
 void choose_gameplay_balk_off_and_save(e2e::game &g) {
     ASSERT_TRUE(e2e::wait_window(g));
     e2e::send_keys(g, {"Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n")) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::options_menu)) << e2e::read_log(g);
     e2e::send_keys(g, {"Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning gameplay options menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::gameplay_options_menu));
     // flip balk, then "save & return to main"
     e2e::send_keys(g, {"Return", "Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ TEST(InstallE2E, TheInstalledGameWritesOnlyToThePlayersFolders) {
     g.binary = prefix + "/" TUNDEL_INSTALL_BINDIR "/tundel";
     g.log_file = e2e::state_folder(g) + "/log.txt";
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n")) << e2e::read_log(g) << g.stderr_text();
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu)) << e2e::read_log(g) << g.stderr_text();
     std::string log = e2e::read_log(g);
     const std::string data = prefix + "/" TUNDEL_INSTALL_DATADIR "/games/tundel";
     // The folders are named after the start-up block.
@@ -143,18 +143,18 @@ TEST(InstallE2E, TheInstalledGameWritesOnlyToThePlayersFolders) {
     // The second start reads the saved option (and writes a new log).
     fs::remove(g.log_file);
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     log = e2e::read_log(g);
-    EXPECT_NE(log.find("Reading configuration file.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(e2e::log_line::reading_configuration), std::string::npos) << log;
     EXPECT_NE(log.find("Player balking off.\n"), std::string::npos) << log;
     // The levels are read from the installed datafile too: level 0 starts.
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n")) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map)) << e2e::read_log(g);
     e2e::screenshot(g, "playing");
     ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
     EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
 }
@@ -223,7 +223,7 @@ TEST(CommandLineE2E, WindowedHoldsForThisRunAndTheFileKeepsItsOwnMode) {
     e2e::write_file(g, "tundel.cfg", "[Video]\nfullscreen = 1\n");
     g.args = {"--windowed"};
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     EXPECT_NE(e2e::read_log(g).find("Fullscreen on.\n"), std::string::npos);
     // Said after the start-up block, which it would otherwise split.
     EXPECT_NE(e2e::read_log(g).find("\nInitialization complete.\n"

@@ -16,10 +16,6 @@
 
 namespace {
 
-const char *const LEAVING_LINES =
-    "\nExiting game.\n\nPreparing to shut down.\nUninitializing video components.\n"
-    "Unloading Allegro.\n\nClosing log.\n";
-
 using e2e::sleep_ms;
 
 // Runs a command on the test's X server and returns what it printed.
@@ -63,17 +59,22 @@ void start_at_title(e2e::game &g, const std::string &cfg) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     e2e::write_file(g, "tundel.cfg", cfg);
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
-    ASSERT_TRUE(e2e::wait_window(g));
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
+    ASSERT_TRUE(e2e::wait_drawn(g));
 }
 
 // Sends keys, then waits for the log line the last of them leads to.
 void keys_then(e2e::game &g, const std::vector<std::string> &keys, const std::string &line,
                int times = 1) {
+    // The new menu is drawn and waits for the next key.
+    ASSERT_TRUE(e2e::keys_and_wait(g, keys, line, times)) << e2e::read_log(g);
+}
+
+// Sends keys that change what the page shows and waits until it shows it.
+void keys_drawn(e2e::game &g, const std::vector<std::string> &keys) {
+    e2e::pixels before = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, keys));
-    ASSERT_TRUE(e2e::wait_log(g, line, 10, times)) << e2e::read_log(g);
-    sleep_ms(150);   // the new menu is drawn and waits for the next key
+    ASSERT_TRUE(e2e::wait_screen_change(g, before));
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ TEST(MenusE2E, TwoEscapesInTheTitleMenuLeave) {
     e2e::screenshot(g, "title");
     EXPECT_TRUE(e2e::leave_with_escape(g));
     std::string log = e2e::read_log(g);
-    EXPECT_TRUE(ends_with(log, std::string("\nRunning title menu.\n") + LEAVING_LINES)) << log;
+    EXPECT_TRUE(ends_with(log, e2e::log_line::title_menu + e2e::log_line::shutdown)) << log;
     EXPECT_TRUE(g.message_boxes.empty());
 }
 
@@ -94,26 +95,25 @@ TEST(MenusE2E, VideoPageSetsTheNewModeAndSavesIt) {
     EXPECT_EQ(window_size(), "640x480");
 
     // 640 x 480 is position 2 of the list: one step left is 320 x 240.
-    keys_then(g, {"Down", "Return"}, "\nRunning options menu.\n");
-    keys_then(g, {"Return"}, "\nRunning video options menu.\n");
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Left"}));
-    sleep_ms(300);
+    keys_then(g, {"Down", "Return"}, e2e::log_line::options_menu);
+    keys_then(g, {"Return"}, e2e::log_line::video_options_menu);
+    keys_drawn(g, {"Down", "Left"});
     e2e::screenshot(g, "video-page");
-    keys_then(g, {"Down", "Down", "Down", "Return"}, "\nRunning title menu.\n", 2);
+    keys_then(g, {"Down", "Down", "Down", "Return"}, e2e::log_line::title_menu, 2);
     std::string cfg = e2e::read_file(g, "tundel.cfg");
     EXPECT_NE(cfg.find("screen_width = 320\n"), std::string::npos) << cfg;
     EXPECT_NE(cfg.find("screen_height = 240\n"), std::string::npos) << cfg;
     EXPECT_EQ(window_size(), "320x240");
 
     // From 320 x 240 (its own position, 1) one step left is 320 x 200.
-    keys_then(g, {"Down", "Return"}, "\nRunning options menu.\n", 2);
-    keys_then(g, {"Return"}, "\nRunning video options menu.\n", 2);
-    keys_then(g, {"Down", "Left", "Down", "Down", "Down", "Return"}, "\nRunning title menu.\n", 3);
+    keys_then(g, {"Down", "Return"}, e2e::log_line::options_menu, 2);
+    keys_then(g, {"Return"}, e2e::log_line::video_options_menu, 2);
+    keys_then(g, {"Down", "Left", "Down", "Down", "Down", "Return"}, e2e::log_line::title_menu, 3);
     cfg = e2e::read_file(g, "tundel.cfg");
     EXPECT_NE(cfg.find("screen_width = 320\n"), std::string::npos) << cfg;
     EXPECT_NE(cfg.find("screen_height = 200\n"), std::string::npos) << cfg;
     EXPECT_EQ(window_size(), "320x200");
-    EXPECT_NE(e2e::read_log(g).find("Save video options selected.\n\nUpdating configurations.\n"
+    EXPECT_NE(e2e::read_log(g).find(e2e::log_line::save_video_selected + e2e::log_line::updating_configurations +
                                     "Setting graphics mode to 320 x 200 x 256 windowed.\n"),
               std::string::npos);
 
@@ -124,23 +124,21 @@ TEST(MenusE2E, VideoPageSetsTheNewModeAndSavesIt) {
 TEST(MenusE2E, KeyboardPageAssignsKeysModifiersIncluded) {
     e2e::game g;
     start_at_title(g, "[Video]\nvsync = 0\n");
-    keys_then(g, {"Down", "Return"}, "\nRunning options menu.\n");
-    keys_then(g, {"Down", "Down", "Return"}, "\nRunning keyboard options menu.\n");
+    keys_then(g, {"Down", "Return"}, e2e::log_line::options_menu);
+    keys_then(g, {"Down", "Down", "Return"}, e2e::log_line::keyboard_options_menu);
 
     // "up" takes W (scancode 23).
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    sleep_ms(300);
+    keys_drawn(g, {"Return"});
     e2e::screenshot(g, "key-prompt");
-    ASSERT_TRUE(e2e::send_keys(g, {"w"}));
-    sleep_ms(300);
+    keys_drawn(g, {"w"});
     // "ice pillar" takes the left Shift key, which never reaches the key
     // buffer: 103 in the game's numbering.
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Down", "Down", "Down", "Return"}));
-    sleep_ms(300);
+    keys_drawn(g, {"Down", "Down", "Down", "Down", "Down", "Return"});
+    e2e::pixels prompt = e2e::screen_pixels();
     hold_key(g, "Shift_L", 300);
-    sleep_ms(300);
-    keys_then(g, {"Down", "Down", "Return"}, "Save keyboard options selected.\n");
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_screen_change(g, prompt));
+    keys_then(g, {"Down", "Down", "Return"}, e2e::log_line::save_keyboard_selected);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
 
     std::string cfg = e2e::read_file(g, "tundel.cfg");
     EXPECT_NE(cfg.find("up = 23\n"), std::string::npos) << cfg;
@@ -158,28 +156,26 @@ TEST(MenusE2E, NoSaveAndBackLeavesTheFileUntouched) {
     start_at_title(g, cfg);
 
     // Video page: flip full screen, change the resolution, "no save & back".
-    keys_then(g, {"Down", "Return"}, "\nRunning options menu.\n");
-    keys_then(g, {"Return"}, "\nRunning video options menu.\n");
+    keys_then(g, {"Down", "Return"}, e2e::log_line::options_menu);
+    keys_then(g, {"Return"}, e2e::log_line::video_options_menu);
     keys_then(g, {"Return", "Down", "Right", "Down", "Down", "Down", "Down", "Return"},
-              "Back selected.\n");
+              e2e::log_line::back_selected);
     // Keyboard page: assign a key, then leave with Escape twice.
-    keys_then(g, {"Down", "Down", "Return"}, "\nRunning keyboard options menu.\n");
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    sleep_ms(300);
-    ASSERT_TRUE(e2e::send_keys(g, {"q"}));
-    sleep_ms(300);
+    keys_then(g, {"Down", "Down", "Return"}, e2e::log_line::keyboard_options_menu);
+    keys_drawn(g, {"Return"});
+    keys_drawn(g, {"q"});
     // Escape twice out of the page, twice out of the options menu: back in
     // the same title menu, which is not built anew.
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape", "Escape", "Escape", "Escape"}));
-    sleep_ms(300);
+    keys_drawn(g, {"Escape", "Escape", "Escape", "Escape"});
     EXPECT_TRUE(e2e::leave_with_escape(g));
 
     EXPECT_EQ(e2e::read_file(g, "tundel.cfg"), cfg);
     std::string log = e2e::read_log(g);
     EXPECT_EQ(log.find("Updating configurations"), std::string::npos) << log;
     EXPECT_EQ(e2e::count_in_log(g, "Setting graphics mode"), 1);
-    EXPECT_NE(log.find("\nRunning video options menu.\nBack selected.\nKeyboard options selected.\n"
-                       "\nRunning keyboard options menu.\n\nExiting game.\n"),
+    EXPECT_NE(log.find(e2e::log_line::video_options_menu + e2e::log_line::back_selected +
+                       e2e::log_line::keyboard_options_selected +
+                       e2e::log_line::keyboard_options_menu + e2e::log_line::exiting_game),
               std::string::npos)
         << log;
 }
@@ -187,37 +183,35 @@ TEST(MenusE2E, NoSaveAndBackLeavesTheFileUntouched) {
 TEST(MenusE2E, PauseMenuOverTheGameResumesWhenEscapeIsLetGo) {
     e2e::game g;
     start_at_title(g, "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
-    keys_then(g, {"Return"}, "Play selected.\nPlaying map.\n");
-    sleep_ms(500);
+    keys_then(g, {"Return"}, e2e::log_line::play_selected + e2e::log_line::playing_map);
+    e2e::pixels playing = e2e::screen_pixels();
     hold_key(g, "Escape", 200);
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
+    ASSERT_TRUE(e2e::wait_screen_change(g, playing));
     e2e::screenshot(g, "pause");
 
     // The options menu is drawn over the game too.
-    keys_then(g, {"Down", "Return"}, "\nRunning options menu.\n");
+    keys_then(g, {"Down", "Return"}, e2e::log_line::options_menu);
     e2e::screenshot(g, "pause-options");
-    keys_then(g, {"Return"}, "\nRunning video options menu.\n");
+    keys_then(g, {"Return"}, e2e::log_line::video_options_menu);
     e2e::screenshot(g, "pause-video-page");
-    keys_then(g, {"Escape", "Escape", "Escape", "Escape"}, "Running pause menu.\n", 1);
+    keys_then(g, {"Escape", "Escape", "Escape", "Escape"}, e2e::log_line::pause_menu, 1);
 
     // Back on "options": the first Escape moves to "resume game"; the
     // second resumes, but only once Escape is let go.
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-    sleep_ms(300);
+    keys_drawn(g, {"Escape"});
     x_output("xdotool keydown Escape");
-    sleep_ms(1500);
-    EXPECT_EQ(e2e::count_in_log(g, "Playing map.\n"), 1) << e2e::read_log(g);
+    EXPECT_FALSE(e2e::wait_log(g, e2e::log_line::playing_map, 1.5, 2)) << e2e::read_log(g);
     x_output("xdotool keyup Escape");
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n", 10, 2));
-    sleep_ms(500);
-    EXPECT_EQ(e2e::count_in_log(g, "\nRunning pause menu.\n"), 1);   // no second pause
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, 2));
+    EXPECT_FALSE(e2e::wait_log(g, e2e::log_line::pause_menu, 0.5, 2));   // no second pause
 
     // Pause again and leave the run, then the game.
+    playing = e2e::screen_pixels();
     hold_key(g, "Escape", 200);
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n", 10, 2));
-    sleep_ms(300);
-    keys_then(g, {"Down", "Down", "Return"}, "\nRunning title menu.\n", 2);   // exit game
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu, 10, 2));
+    ASSERT_TRUE(e2e::wait_screen_change(g, playing));
+    keys_then(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, 2);   // exit game
     EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_TRUE(g.message_boxes.empty());
 }

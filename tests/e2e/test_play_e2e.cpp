@@ -85,10 +85,10 @@ void start_playing(e2e::game &g, bool quick_levels = false, bool bag = true, int
     }
     e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     ASSERT_TRUE(e2e::wait_window(g));
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
 }
 
 }  // namespace
@@ -96,22 +96,22 @@ void start_playing(e2e::game &g, bool quick_levels = false, bool bag = true, int
 TEST(PlayE2E, PauseResumeAndLeaveThroughThePauseMenu) {
     e2e::game g;
     start_playing(g);
-    sleep_ms(2500);   // long enough for the frame rate to be averaged
+    e2e::let_run(g, 2500);   // long enough for the frame rate to be averaged
     hold_key(g, "Escape", 200);
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
     e2e::screenshot(g, "paused");
 
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Resume game selected.\nPlaying map.\n"));
-    sleep_ms(1500);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::resume_selected + e2e::log_line::playing_map));
+    e2e::let_run(g, 1500);
     hold_key(g, "Escape", 200);
-    ASSERT_TRUE(wait_log_count(g, "\nRunning pause menu.\n", 2));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::pause_menu, 2));
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n"));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::exit_selected));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2));
 
     std::string log = e2e::read_log(g);
-    EXPECT_EQ(occurrences(log, "Playing map.\n"), 2u);
+    EXPECT_EQ(occurrences(log, e2e::log_line::playing_map), 2u);
     std::vector<double> fps = average_fps(log);
     ASSERT_EQ(fps.size(), 2u) << log;
     for (double f : fps) {
@@ -209,19 +209,36 @@ picture take(e2e::game &g, const std::string &name) {
     return p;
 }
 
+// A picture taken once the hero has stopped: two pictures in a row put
+// him on the same square.
+picture settled(e2e::game &g, window_origin o, const std::string &name) {
+    picture p = take(g, name);
+    int last = hero_column(p, o);
+    e2e::wait_until(g, [&] {
+        p = take(g, name);
+        int col = hero_column(p, o);
+        bool same = col == last;
+        last = col;
+        return same;
+    });
+    return p;
+}
+
 }  // namespace
 
 TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
     e2e::game g;
     start_playing(g);
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_drawn(g));
     window_origin o = origin_of(g);
-    picture start = take(g, "start");
-    ASSERT_EQ(hero_column(start, o), 2);   // level 0 puts him on (6, 2)
+    picture start;
+    ASSERT_TRUE(e2e::wait_until(g, [&] {
+        start = take(g, "start");
+        return hero_column(start, o) == 2;   // level 0 puts him on (6, 2)
+    }));
 
     hold_key(g, "Right", 1000);
-    sleep_ms(600);
-    picture walked = take(g, "walked");
+    picture walked = settled(g, o, "walked");
     int col = hero_column(walked, o);
     EXPECT_GT(col, 2);
     EXPECT_EQ(square(walked, o, 6, 2), square(walked, o, 7, 2));   // he left his square
@@ -229,51 +246,60 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
     // Short steps, one square each, until he stands below the bag at (1, 10).
     for (int i = 0; i < 12 && col != 10 && col != -1; ++i) {
         hold_key(g, col < 10 ? "Right" : "Left", 190);
-        sleep_ms(500);
-        col = hero_column(take(g, "step"), o);
+        col = hero_column(settled(g, o, "step"), o);
     }
     ASSERT_EQ(col, 10);
     hold_key(g, "Up", 1500);
-    sleep_ms(1200);   // the "OK!" text has risen and gone
-    picture collected = take(g, "collected");
+    // The bag is gone and the "OK!" text has risen and gone.
+    picture collected;
+    ASSERT_TRUE(e2e::wait_until(g, [&] {
+        collected = take(g, "collected");
+        return square(collected, o, 1, 10) == square(collected, o, 2, 10) &&
+               score_area(collected, o) != score_area(start, o);
+    }));
+    collected = settled(g, o, "collected");
     EXPECT_NE(score_area(collected, o), score_area(start, o));   // 1000 points
     EXPECT_EQ(square(collected, o, 1, 10), square(collected, o, 2, 10));   // the bag is gone
 
     hold_key(g, "Escape", 200);
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
 TEST(PlayE2E, ThreeLivesLostEndInTheGameOverPage) {
     e2e::game g;
     start_playing(g, true, true, 40);   // one second to reach a bag he never reaches
-    ASSERT_TRUE(wait_log_count(g, "Playing map paused or completed.", 3, 30));
-    sleep_ms(2500);
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::attempt_ended, 3, 30));
+    EXPECT_FALSE(e2e::wait_log(g, e2e::log_line::playing_map, 2.5, 4));
+    ASSERT_TRUE(e2e::wait_screen_steady(g));
     std::string log = e2e::read_log(g);
-    EXPECT_EQ(occurrences(log, "Playing map.\n"), 3u);   // three attempts at level 0, no more
-    EXPECT_EQ(occurrences(log, "\nRunning title menu.\n"), 1u);   // the page waits for a key
+    EXPECT_EQ(occurrences(log, e2e::log_line::playing_map), 3u);   // three attempts at level 0, no more
+    EXPECT_EQ(occurrences(log, e2e::log_line::title_menu), 1u);   // the page waits for a key
     e2e::screenshot(g, "game-over");
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
 TEST(PlayE2E, ClearingAllSeventeenLevelsWinsTheGame) {
     e2e::game g;
     start_playing(g, true, false, 4000);   // no bags: every level is cleared at once
-    ASSERT_TRUE(wait_log_count(g, "Playing map paused or completed.", 17, 90));
-    sleep_ms(2500);
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::attempt_ended, 17, 90));
+    EXPECT_FALSE(e2e::wait_log(g, e2e::log_line::playing_map, 2.5, 18));
+    ASSERT_TRUE(e2e::wait_screen_steady(g));
     std::string log = e2e::read_log(g);
-    EXPECT_EQ(occurrences(log, "Playing map.\n"), 17u);
-    EXPECT_EQ(occurrences(log, "\nRunning title menu.\n"), 1u);
+    EXPECT_EQ(occurrences(log, e2e::log_line::playing_map), 17u);
+    EXPECT_EQ(occurrences(log, e2e::log_line::title_menu), 1u);
     e2e::screenshot(g, "won-1");
+    e2e::pixels first_page = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    sleep_ms(1000);
-    EXPECT_EQ(occurrences(e2e::read_log(g), "\nRunning title menu.\n"), 1u);   // the second page
+    ASSERT_TRUE(e2e::wait_screen_change(g, first_page));
+    ASSERT_TRUE(e2e::wait_screen_steady(g));
+    EXPECT_EQ(occurrences(e2e::read_log(g), e2e::log_line::title_menu), 1u);   // the second page
     e2e::screenshot(g, "won-2");
     ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-using e2e::sleep_ms;
-
 size_t occurrences(const std::string &text, const std::string &what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -36,7 +34,7 @@ bool wait_log_count(e2e::game &g, const std::string &what, size_t n, double seco
     return false;
 }
 
-const char *const ATTEMPT_ENDED = "Playing map paused or completed.";
+const std::string ATTEMPT_ENDED = e2e::log_line::attempt_ended;
 
 // ---- The window's picture ---------------------------------------------
 
@@ -158,7 +156,7 @@ void start_at_title(e2e::game &g, const std::string &comforts = "") {
     e2e::write_file(g, "tundel.cfg",
                     "[Video]\nvsync = 0\n" + (comforts.empty() ? "" : "[Comforts]\n" + comforts));
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     ASSERT_TRUE(e2e::wait_window(g));
 }
 
@@ -177,8 +175,7 @@ TEST(ScreensE2E, LevelInPlay) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
-    sleep_ms(1500);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
     frame f;
     unsigned bar = 0;
     // Text of the score from x 20, of the time from x 170; life icons from 275.
@@ -188,14 +185,13 @@ TEST(ScreensE2E, LevelInPlay) {
                 if (f.pic(x, y) != bar) return true;
         return false;
     };
-    // Below 1000 the time blinks (shown for five ticks, hidden for five):
-    // a few looks find it shown.
-    for (int look = 0; look < 8; look++) {
-        ASSERT_TRUE(grab(g, "level", &f));
+    // Play drawn, past the box-in; below 1000 the time blinks (shown for
+    // five ticks, hidden for five): a few looks find it shown.
+    e2e::wait_until(g, [&] {
+        if (!grab(g, "level", &f)) return false;
         bar = dominant(f, 0, 0, 319, 15);
-        if (ink_between(170, 250)) break;
-        sleep_ms(60);
-    }
+        return ink_between(20, 140) && ink_between(170, 250);
+    });
 
     double share = 0;
     bar = dominant(f, 0, 0, 319, 15, &share);
@@ -208,9 +204,9 @@ TEST(ScreensE2E, LevelInPlay) {
     EXPECT_TRUE(ink_between(275, 299));
 
     e2e::send_keys(g, {"Escape"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
     leave_from_title(g);
 }
 
@@ -222,7 +218,7 @@ TEST(ScreensE2E, HelpPages) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Help selected.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::help_selected));
 
     std::vector<int> seven, eight, page4;
     for (int i = 0; i < 8; i++) eight.push_back(5 + 12 * i);
@@ -230,10 +226,19 @@ TEST(ScreensE2E, HelpPages) {
     for (int i = 0; i < 9; i++) page4.push_back(5 + 12 * i + (i < 3 ? 0 : i < 6 ? 20 : 35));
     const std::vector<int> *layouts[] = {&eight, &eight, &seven, &page4};
 
+    // Each page is looked at once it is drawn and holds still.
+    e2e::pixels last_page;
+    auto next_page = [&] {
+        if (!last_page.empty()) {
+            EXPECT_TRUE(e2e::wait_screen_change(g, last_page));
+        }
+        EXPECT_TRUE(e2e::wait_screen_steady(g, 500));
+        last_page = e2e::screen_pixels();
+    };
     unsigned background = 0;
     for (int page = 1; page <= 4; page++) {
         SCOPED_TRACE(page);
-        sleep_ms(800);
+        next_page();
         frame f;
         ASSERT_TRUE(grab(g, "help" + std::to_string(page), &f));
         double share = 0;
@@ -256,7 +261,7 @@ TEST(ScreensE2E, HelpPages) {
     ASSERT_TRUE(e2e::wait_log(g, "Guide selected.\n"));
     for (int page = 5; page <= 10; page++) {
         SCOPED_TRACE(page);
-        sleep_ms(800);
+        next_page();
         frame f;
         ASSERT_TRUE(grab(g, "help" + std::to_string(page), &f));
         unsigned sky = dominant(f, 0, 0, 319, 239);
@@ -269,10 +274,7 @@ TEST(ScreensE2E, HelpPages) {
         EXPECT_GT(picture_px, page < 10 ? 600 : 300);
         ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     }
-    // The box-in, then the same title menu (not built anew), which two
-    // Escapes leave.
-    sleep_ms(1500);
-    EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 2);
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
     leave_from_title(g);
 }
 
@@ -285,7 +287,7 @@ TEST(ScreensE2E, GameOverPage) {
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
-    sleep_ms(2000);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the page, past the box-in
     frame f;
     ASSERT_TRUE(grab(g, "game_over", &f));
     double share = 0;
@@ -294,7 +296,7 @@ TEST(ScreensE2E, GameOverPage) {
     expect_text_lines(f, ground, {80, 120, 160});
 
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
     EXPECT_EQ(occurrences(e2e::read_log(g), ATTEMPT_ENDED), 3u);
     leave_from_title(g);
 }
@@ -308,7 +310,7 @@ TEST(ScreensE2E, WonPages) {
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 17, 120));
-    sleep_ms(2000);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the page, past the box-in
 
     frame won1;
     ASSERT_TRUE(grab(g, "won1", &won1));
@@ -317,15 +319,17 @@ TEST(ScreensE2E, WonPages) {
     for (int i = 0; i < 11; i++) tops.push_back(20 + 16 * i);
     expect_text_lines(won1, ground, tops);
 
+    e2e::pixels first_page = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    sleep_ms(800);
+    ASSERT_TRUE(e2e::wait_screen_change(g, first_page));
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame won2;
     ASSERT_TRUE(grab(g, "won2", &won2));
     EXPECT_EQ(dominant(won2, 0, 0, 319, 239), ground);
     expect_text_lines(won2, ground, {20, 36, 52, 88, 104, 120, 156, 240 - 16 - 20});
 
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
     leave_from_title(g);
 }
 
@@ -337,10 +341,10 @@ TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     start_at_title(g);
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_drawn(g));
     frame a, b;
     ASSERT_TRUE(grab(g, "title", &a));
-    sleep_ms(700);
+    e2e::let_run(g, 700);   // the picture moves on
     ASSERT_TRUE(grab(g, "title_later", &b));
     auto changed = [&](int x0, int y0, int x1, int y1) {
         int n = 0;
@@ -358,22 +362,23 @@ TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
     EXPECT_GT(logo, 3000);
 
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "High scores selected.\n"));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_scores_selected));
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame t;
     ASSERT_TRUE(grab(g, "scores_empty", &t));
     unsigned ground = dominant(t, 0, 0, 319, 239);
     EXPECT_TRUE(rows_have_text(t, ground, 12, 19));    // the headline
     EXPECT_TRUE(rows_have_text(t, ground, 88, 95));    // "No runs yet..."
     EXPECT_FALSE(rows_have_text(t, ground, 56, 63));   // no first row
+    e2e::pixels table_page = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_screen_change(g, table_page));
     // Back in the same title menu, still on "high scores": Down wraps to
     // "play", Up twice reaches "exit".
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
     ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);
-    EXPECT_EQ(e2e::count_in_log(g, "\nRunning title menu.\n"), 1);
+    EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::title_menu), 1);
 }
 
 // Without the name entry (the default) a run that enters the table goes in
@@ -418,14 +423,16 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     // First run: a name.
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
-    sleep_ms(1500);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the game-over page
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));   // leaves the game-over page
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning high-score entry.\n"));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_score_entry));
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame empty_entry;
     ASSERT_TRUE(grab(g, "name_entry_empty", &empty_entry));
+    e2e::pixels empty_shown = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"a", "d", "a", "x", "BackSpace"}));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_screen_change(g, empty_shown));
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame entry;
     ASSERT_TRUE(grab(g, "name_entry", &entry));
     unsigned ground = dominant(entry, 0, 0, 319, 239);
@@ -436,7 +443,7 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     EXPECT_GT(typed, 20);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "entered at place 1.\n"));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame table;
     ASSERT_TRUE(grab(g, "scores_after_run", &table));
     EXPECT_TRUE(rows_have_text(table, ground, 56, 63));    // the run's row
@@ -450,27 +457,27 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     EXPECT_EQ(lvl, 1u);
     EXPECT_STREQ(name, "ada");
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
 
     // Second run: the same score, signed "anonymous" with Escape, goes
     // below the first.
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 6, 60));
-    sleep_ms(1500);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the game-over page
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning high-score entry.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::high_score_entry, 2, 10));
     ASSERT_TRUE(e2e::send_keys(g, {"b", "Escape"}));
     ASSERT_TRUE(e2e::wait_log(g, "entered at place 2.\n"));
     saved = e2e::lines(e2e::read_file(g, "scores.txt"));
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[2], std::to_string(score) + " 1 " + date + " anonymous");
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 3, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 3, 10));
 
     // The table from the title menu (after "exit", before "guide").
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Up", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "High scores selected.\n"));
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_scores_selected));
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
     frame from_title;
     ASSERT_TRUE(grab(g, "scores_from_title", &from_title));
     EXPECT_TRUE(rows_have_text(from_title, ground, 72, 79));   // both rows

@@ -20,9 +20,7 @@ const char *const START_FAILED_BOX =
     "Tundel 0.81:  There were errors initializing the game.\nAs a result, the game cannot be "
     "started.\nSee log for details.";
 
-const char *const SHUTDOWN_LINES =
-    "\nPreparing to shut down.\nUninitializing video components.\nUnloading Allegro.\n"
-    "\nClosing log.\n";
+const std::string SHUTDOWN_LINES = e2e::log_line::shutting_down;
 
 bool ends_with(const std::string &text, const std::string &tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -40,7 +38,7 @@ TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
 
     const std::vector<std::string> expected = {
         "Tundel 0.81 Log",
@@ -113,7 +111,7 @@ TEST(Shell, FreshStartLogsEveryStepAndTwoEscapesLeave) {
     e2e::leave_with_escape(g);
     EXPECT_EQ(g.exit_code, 0);
     std::string log = e2e::read_log(g);
-    EXPECT_TRUE(ends_with(log, std::string("\nExiting game.\n") + SHUTDOWN_LINES)) << log;
+    EXPECT_TRUE(ends_with(log, e2e::log_line::shutdown)) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     EXPECT_TRUE(g.message_boxes.empty());
     EXPECT_FALSE(e2e::file_exists(g, "tundel.cfg"));   // nothing was saved
@@ -306,18 +304,18 @@ TEST(Shell, SavedOptionsAreAppliedAndWrittenWithTheCheatsKept) {
     const std::string cheats = "[Cheats]\nignore_time = 1\ninvincibility = 1\n";
     e2e::write_file(g, "tundel.cfg", cheats);
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
 
     // Gameplay page: balk off, save. Nothing about the screen changes.
     e2e::send_keys(g, {"Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::options_menu));
     e2e::send_keys(g, {"Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning gameplay options menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::gameplay_options_menu));
     e2e::send_keys(g, {"Return", "Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
     std::string log = e2e::read_log(g);
-    EXPECT_NE(log.find("Save gameplay options selected.\n\nUpdating configurations.\n"
-                       "Writing configurations to file.\n\nRunning title menu.\n"),
+    EXPECT_NE(log.find(e2e::log_line::save_gameplay_selected + e2e::log_line::updating_configurations +
+                       e2e::log_line::writing_configurations + e2e::log_line::title_menu),
               std::string::npos)
         << log;
     EXPECT_EQ(e2e::count_in_log(g, "Setting graphics mode"), 1);
@@ -328,14 +326,14 @@ TEST(Shell, SavedOptionsAreAppliedAndWrittenWithTheCheatsKept) {
     // Video page: resolution one step on (640 x 480 to 1024 x 768), save:
     // the new mode is set at once and written.
     e2e::send_keys(g, {"Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::options_menu, 10, 2));
     e2e::send_keys(g, {"Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning video options menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::video_options_menu));
     e2e::send_keys(g, {"Down", "Right", "Down", "Down", "Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 3));
-    EXPECT_NE(e2e::read_log(g).find("Save video options selected.\n\nUpdating configurations.\n"
-                                    "Setting graphics mode to 1024 x 768 x 256 windowed.\n"
-                                    "Writing configurations to file.\n"),
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 3));
+    EXPECT_NE(e2e::read_log(g).find(e2e::log_line::save_video_selected + e2e::log_line::updating_configurations +
+                                    "Setting graphics mode to 1024 x 768 x 256 windowed.\n" +
+                                    e2e::log_line::writing_configurations),
               std::string::npos)
         << e2e::read_log(g);
     cfg = e2e::read_file(g, "tundel.cfg");

@@ -24,7 +24,6 @@ size_t occurrences(const std::string &text, const std::string &what) {
     return n;
 }
 
-using e2e::sleep_ms;
 
 // Makes the game's sound output a file: ALSA's default device, as the game
 // opens it, becomes one that writes the raw samples to <dir>/out.raw.
@@ -62,7 +61,7 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     ASSERT_FALSE(ec) << ec.message();
     e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     ASSERT_TRUE(e2e::wait_window(g));
     std::string log = e2e::read_log(g);
     EXPECT_EQ(occurrences(log, "Sound is off: no sound device"), 1u) << log;
@@ -71,7 +70,7 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
 
     // options > sound: effects down one, save.
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning options menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::options_menu));
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Up", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Sound options selected.\n\nRunning sound options menu.\n"));
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Left"}));
@@ -79,28 +78,28 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     e2e::screenshot(g, "sound-page");
     ASSERT_TRUE(e2e::send_keys(g, {"Escape", "Up", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Save sound options selected.\n"));
-    ASSERT_TRUE(e2e::wait_log(g, "Writing configurations to file.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::writing_configurations));
     std::string cfg = e2e::read_file(g, "tundel.cfg");
     EXPECT_NE(cfg.find("[Sound]\neffects = 7\n"), std::string::npos) << cfg;   // the one not at its default
     EXPECT_EQ(cfg.find("[Video]\nvsync = 0\n"), 0u) << cfg;
 
     // Play a moment, then leave through the pause menu and the title menu.
     // A save ends the title menu too; the new one starts on "play".
-    ASSERT_TRUE(e2e::wait_log(g, "Writing configurations to file.\n\nRunning title menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::writing_configurations + e2e::log_line::title_menu));
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Play selected.\nPlaying map.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     e2e::screenshot(g, "playing");
     ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
     ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 3));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 3));
     ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
     e2e::send_keys(g, {"Escape"});   // the window may be gone before xdotool returns
     ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);
     log = e2e::read_log(g);
-    EXPECT_NE(log.find("\nExiting game.\n"), std::string::npos);
+    EXPECT_NE(log.find(e2e::log_line::exiting_game), std::string::npos);
     EXPECT_EQ(occurrences(log, "Sound is"), 1u);
     // The sound library's own complaints about the missing device are kept
     // off the standard error stream.
@@ -127,18 +126,18 @@ TEST(SoundE2E, WithASoundDeviceTheTuneAndTheEffectsAreHeard) {
         e2e::write_file(g, "tundel.cfg", std::string("[Video]\nvsync = 0\n\n[Sound]\n") + c.settings);
         sound_to_file(g);
         ASSERT_TRUE(e2e::start(g));
-        ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
+        ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
         ASSERT_TRUE(e2e::wait_window(g));
         std::string log = e2e::read_log(g);
         EXPECT_NE(log.find("Sound is "), std::string::npos) << log;
         EXPECT_EQ(log.find("Sound is off: no sound device"), std::string::npos) << log;
 
-        sleep_ms(1500);
+        e2e::let_run(g, 1500);   // a second and a half of the title's sound
         size_t before_key = 0;
         EXPECT_EQ(loud_words(g, 0, &before_key) > 2000, c.tune_heard);
         EXPECT_GT(before_key, 10000u) << "the sound device was not written to";
         ASSERT_TRUE(e2e::send_keys(g, {"Down", "Up"}));
-        e2e::wait_log(g, "\x01never\x01", 1.0);   // a second for the sounds, polling the game
+        e2e::let_run(g, 1000);   // a second for the sounds
         if (!c.tune_heard) {
             EXPECT_EQ(loud_words(g, before_key) > 200, c.effects_heard);
         }
