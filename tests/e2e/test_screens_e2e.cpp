@@ -256,7 +256,7 @@ TEST(ScreensE2E, HelpPages) {
     // Then the illustrated pages, on the title's night sky: a headline on
     // top, pictures in the left column on every page but the last, and
     // the page number with the keys at the foot.
-    sleep_ms(500);
+    ASSERT_TRUE(e2e::wait_drawn(g));
     ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Guide selected.\n"));
     for (int page = 5; page <= 10; page++) {
@@ -392,7 +392,7 @@ TEST(ScreensE2E, HighScoresWithoutTheNameEntryTakeTheLoginName) {
     start_at_title(g);
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
-    sleep_ms(1500);
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the page, past the box-in
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));   // leaves the game-over page
     ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
     std::string log = e2e::read_log(g);
