@@ -223,7 +223,7 @@ uint8_t init_tundel() {
 }
 
 std::string log_path_for_messages() {
-    std::string path = game_path(GAME_FILE_STATE, LOG_FILE);
+    std::string path = game_path(GAME_FILE_STATE, program_log_file());
     if (!path.empty() && path[0] != '/') {
         char here[PATH_MAX];
         if (getcwd(here, sizeof here)) path = std::string(here) + "/" + path;

@@ -188,13 +188,13 @@ std::string score_area(const picture &p, window_origin o) {
     return out;
 }
 
-// Level 0 has nothing on row 7, and on row 6 only the hero left of the
-// block in column 13: the hero's column is the one whose square on row 6
-// differs from the plain ice below it. -1 when that is not exactly one.
+// Level 0 puts the hero on row 8, where nothing else stands, above a row
+// of plain ice: the hero's column is the one whose square on row 8 differs
+// from the square below it. -1 when that is not exactly one.
 int hero_column(const picture &p, window_origin o) {
     int found = -1;
-    for (int c = 0; c < 13; ++c) {
-        if (square(p, o, 6, c) != square(p, o, 7, c)) {
+    for (int c = 4; c < 16; ++c) {   // the room inside its frame of water
+        if (square(p, o, 8, c) != square(p, o, 9, c)) {
             if (found != -1) return -1;
             found = c;
         }
@@ -234,32 +234,35 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
     picture start;
     ASSERT_TRUE(e2e::wait_until(g, [&] {
         start = take(g, "start");
-        return hero_column(start, o) == 2;   // level 0 puts him on (6, 2)
+        return hero_column(start, o) == 6;   // level 0 puts him on (8, 6)
     }));
 
     hold_key(g, "Right", 1000);
     picture walked = settled(g, o, "walked");
     int col = hero_column(walked, o);
-    EXPECT_GT(col, 2);
-    EXPECT_EQ(square(walked, o, 6, 2), square(walked, o, 7, 2));   // he left his square
+    EXPECT_GT(col, 6);
+    EXPECT_EQ(square(walked, o, 8, 6), square(walked, o, 9, 6));   // he left his square
 
-    // Short steps, one square each, until he stands below the bag at (1, 10).
+    // Short steps, one square each, until he stands above the bag at (10, 10).
     for (int i = 0; i < 12 && col != 10 && col != -1; ++i) {
         hold_key(g, col < 10 ? "Right" : "Left", 190);
         col = hero_column(settled(g, o, "step"), o);
     }
     ASSERT_EQ(col, 10);
-    hold_key(g, "Up", 1500);
-    // The bag is gone and the "OK!" text has risen and gone.
+    hold_key(g, "Down", 1000);   // two squares down, onto the bag
+    // 1000 points: the bag is taken.
     picture collected;
     ASSERT_TRUE(e2e::wait_until(g, [&] {
         collected = take(g, "collected");
-        return square(collected, o, 1, 10) == square(collected, o, 2, 10) &&
-               score_area(collected, o) != score_area(start, o);
+        return score_area(collected, o) != score_area(start, o);
     }));
-    collected = settled(g, o, "collected");
-    EXPECT_NE(score_area(collected, o), score_area(start, o));   // 1000 points
-    EXPECT_EQ(square(collected, o, 1, 10), square(collected, o, 2, 10));   // the bag is gone
+    // One step back up: where the bag lay is plain ice now.
+    hold_key(g, "Up", 190);
+    ASSERT_TRUE(e2e::wait_until(g, [&] {
+        collected = take(g, "collected");
+        return square(collected, o, 10, 10) == square(collected, o, 10, 11);
+    }));
+    EXPECT_NE(score_area(collected, o), score_area(start, o));
 
     hold_key(g, "Escape", 200);
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
