@@ -54,6 +54,16 @@ std::string shot_line(int n) {
     return "Screenshot saved to \"screens/tundel_" + std::to_string(n) + ".bmp\".\n";
 }
 
+// Starts the game with `settings` as its tundel.cfg and a screens folder
+// for the pictures, and waits for the title menu.
+void start_with_screens_folder(e2e::game &g, const std::string &settings) {
+    ASSERT_TRUE(e2e::copy_game_data(g));
+    e2e::write_file(g, "tundel.cfg", settings);
+    fs::create_directory(g.dir + "/screens");
+    ASSERT_TRUE(e2e::start(g));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
+}
+
 }  // namespace
 
 TEST(Desktop, TheWindowCarriesTheGamesClassAndIcon) {
@@ -78,33 +88,24 @@ TEST(Desktop, TheWindowCarriesTheGamesClassAndIcon) {
 // play and takes no picture.
 TEST(Desktop, F12BoundToAnActionTakesNoScreenshot) {
     e2e::game g;
-    ASSERT_TRUE(e2e::copy_game_data(g));
-    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Keyboard]\nbreath = 58\n");
-    fs::create_directory(g.dir + "/screens");
-    ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "Running title menu.\n"));
+    start_with_screens_folder(g, "[Video]\nvsync = 0\n[Keyboard]\nbreath = 58\n");
     e2e::send_keys(g, {"Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
-    e2e::sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
+    ASSERT_TRUE(e2e::wait_drawn(g));
     e2e::send_keys(g, {"F12"});
-    e2e::sleep_ms(1000);
-    EXPECT_EQ(e2e::count_in_log(g, "Screenshot saved"), 0) << e2e::read_log(g);
+    EXPECT_FALSE(e2e::wait_log(g, "Screenshot saved", 1.5)) << e2e::read_log(g);
     EXPECT_TRUE(fs::is_empty(g.dir + "/screens"));
     // Out through the pause menu's "exit game", then the title menu.
     e2e::send_keys(g, {"Escape"});
-    ASSERT_TRUE(e2e::wait_log(g, "Running pause menu.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
     e2e::send_keys(g, {"Down", "Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n"));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::exit_selected));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
 TEST(Desktop, F12SavesAScreenshotInMenusOnPagesAndInPlay) {
     e2e::game g;
-    ASSERT_TRUE(e2e::copy_game_data(g));
-    e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 1\n");
-    fs::create_directory(g.dir + "/screens");
-    ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_log(g, "Running title menu.\n"));
+    start_with_screens_folder(g, "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 1\n");
     // The title menu: the picture is saved, and the menu never sees the key.
     e2e::send_keys(g, {"F12"});
     ASSERT_TRUE(e2e::wait_log(g, "Running title menu.\n" + shot_line(0))) << e2e::read_log(g);
