@@ -35,11 +35,8 @@ done
 (cd "$work/levels" && "$dat_tool" "$work/run/maps.dat" -s1 -k -t DATA -a "${names[@]}" >/dev/null)
 cp "$build/run/sprites7.dat" "$work/run/"
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 10 display <&3
-export DISPLAY=":$display"
+. "$root/tests/perf/xvfb.sh"
+start_xvfb
 
 cd "$work/run"
 "$binary" >/dev/null 2>&1 &

@@ -70,11 +70,8 @@ pulse_pid=$!
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl set-default-sink rec
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 10 display <&3
-export DISPLAY=":$display"
+. "$root/tests/perf/xvfb.sh"
+start_xvfb
 
 cd "$work/run"
 

@@ -42,6 +42,16 @@ void load_and_walk(const std::string &bytes) {
     unload_datafile(d);
 }
 
+// A damaged copy is either refused by the check, or loads and is walked.
+void refuse_or_load(const std::string &bytes, int *refused, int *loaded) {
+    if (check_body(bytes, bytes.size())) {
+        ++*refused;
+        return;
+    }
+    ++*loaded;
+    load_and_walk(bytes);
+}
+
 }  // namespace
 
 TEST(DatafileCheck, TheBuiltDatafilesPassAndEveryCutCopyIsRefused) {
@@ -83,12 +93,7 @@ TEST(DatafileCheck, ByteChangedCopiesAreRefusedOrLoadSafely) {
                 if (at >= bytes.size()) continue;
                 bytes[at] = static_cast<char>(rng() % 4 ? rng() : bytes[at] ^ 0x80);
             }
-            if (check_body(bytes, bytes.size())) {
-                refused++;
-                continue;
-            }
-            loaded++;
-            load_and_walk(bytes);
+            refuse_or_load(bytes, &refused, &loaded);
             if (HasFatalFailure()) return;
         }
         EXPECT_GT(refused, 0);
@@ -302,12 +307,7 @@ TEST(DatafileCheck, ByteChangedCompressedCopiesAreRefusedOrLoadSafely) {
         std::string bytes = file;
         size_t at = 8 + rng() % (bytes.size() - 8);
         bytes[at] = static_cast<char>(rng());
-        if (check_body(bytes, bytes.size())) {
-            refused++;
-            continue;
-        }
-        loaded++;
-        load_and_walk(bytes);
+        refuse_or_load(bytes, &refused, &loaded);
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(refused, 0);
