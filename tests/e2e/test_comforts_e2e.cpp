@@ -185,19 +185,19 @@ TEST(ComfortsE2E, AfterClearingLevelOneContinueOffersLevelsOneAndTwo) {
     g.window = 0;
     start_at_title(g);
     EXPECT_EQ(e2e::count_in_log(g, "Furthest level reached = 2.\n"), 1) << e2e::read_log(g);
+    // The title's moving picture never holds still: the highlight leaving
+    // "play" shows that Up was read; each Left then gets a moment.
+    const e2e::region play_item{36, 86, 72, 22};   // "play" on the screen
     e2e::pixels title = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Up"}));
-    ASSERT_TRUE(e2e::wait_screen_change(g, title));
-    ASSERT_TRUE(e2e::wait_screen_steady(g));
+    ASSERT_TRUE(e2e::wait_screen_change(g, title, 10, play_item));
     e2e::screenshot(g, "offers-level-2");
-    e2e::pixels offer = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Left"}));
-    ASSERT_TRUE(e2e::wait_screen_change(g, offer));
+    e2e::let_run(g, 300);
     e2e::screenshot(g, "offers-level-1");
-    offer = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Left"}));   // round again to level 2
-    ASSERT_TRUE(e2e::wait_screen_change(g, offer));
-    offer = e2e::screen_pixels();
+    e2e::let_run(g, 300);
+    e2e::pixels offer = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "Continue selected.\nStarting at level 2.\n" + e2e::log_line::playing_map));
     shot_of_play(g, offer, "started-at-level-2");
