@@ -30,7 +30,9 @@ uint8_t play_map(map *m) {
         int ran = 0;
         while (manager.ticks.load() > 0 && result == PLAY_ON) {
             redraw = true;
-            result = play_tick(m);
+            const tick_input in = player_tick_input(m);
+            result = play_tick(m, in);
+            result = pause_from_window(m, result);
             manager.ticks.fetch_sub(1);
             ran++;
             // A run of due ticks on a slow machine still answers a
