@@ -1,6 +1,7 @@
 // The fixed-rate play loop and one tick of the world.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "input/controls.h"
 #include "sim/map_logic.h"
@@ -9,6 +10,13 @@
 struct map;
 
 uint8_t play_map(map *m);
+
+// From now on play_map takes each tick's input from `inputs` (bits as
+// tick_input_bits) in place of the keys, Escape and the close button still
+// pausing; it ends paused once they are used up. None: the keys again.
+void play_back(const std::vector<uint8_t> *inputs);
+// True when play_map ended because the inputs given to play_back ran out.
+bool playback_done();
 
 // One logic tick of play_map without the timer: the hero steered by `in`,
 // the map logic and the animation. Returns the tick's result code.
