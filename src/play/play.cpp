@@ -26,6 +26,8 @@ void play_back(const std::vector<uint8_t> *inputs) {
     playback_at = 0;
 }
 
+size_t played_back() { return playback_at; }
+
 bool playback_done() {
     return playback != nullptr && playback_at >= playback->size();
 }

@@ -1,5 +1,6 @@
 // The fixed-rate play loop and one tick of the world.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,8 @@ uint8_t play_map(map *m);
 void play_back(const std::vector<uint8_t> *inputs);
 // True when play_map ended because the inputs given to play_back ran out.
 bool playback_done();
+// How many of those inputs have been played.
+size_t played_back();
 
 // One logic tick of play_map without the timer: the hero steered by `in`,
 // the map logic and the animation. Returns the tick's result code.
