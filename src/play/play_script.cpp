@@ -9,6 +9,7 @@
 
 #include "base/manager.h"
 #include "input/controls.h"
+#include "play/attempt_record.h"
 #include "play/play.h"
 #include "sim/steer.h"
 
@@ -98,6 +99,7 @@ script_run run_play_script(map *m, const std::vector<script_step> &steps,
             tick_input in{};
             if (hero_steers(m)) in = input_of(read_model_controls(&latches, &keys));
             run.result = play_tick(m, in);
+            record_tick(in);
             run.result = pause_if_asked(m, run.result, keyboard_model_held(&keys, KEY_ESC));
             ++run.ticks;
             if (each_tick != nullptr) each_tick(m, run.ticks, context);

@@ -38,7 +38,8 @@ struct script_run {
 // keyboard of the script's own (read by the keyboard's rules under the
 // current keymap; esc pauses), runs play_tick on what they answer and stops
 // at the first non-zero result or when the script ends. The real keyboard
-// is never touched.
+// is never touched. An attempt being recorded (begin_attempt_record) gets
+// the input of every tick.
 // `each_tick`, when given, is called after every tick with the tick's number
 // (from 1) and `context`.
 script_run run_play_script(map *m, const std::vector<script_step> &steps,
