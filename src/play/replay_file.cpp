@@ -250,14 +250,14 @@ bool read_replay_file(const char *path, replay *r, std::string *error) {
     return parse_replay(text, r, error);
 }
 
+replay_settings_saved settings_in_force() {
+    return replay_settings_saved{manager.balk, manager.balk_x, manager.balk_y,
+                                 manager.ignore_time, manager.invincibility};
+}
+
 replay_settings_saved use_replay_settings(const replay &r) {
-    replay_settings_saved s{manager.balk, manager.balk_x, manager.balk_y, manager.ignore_time,
-                            manager.invincibility};
-    manager.balk = r.balk;
-    manager.balk_x = r.balk_x;
-    manager.balk_y = r.balk_y;
-    manager.ignore_time = r.ignore_time;
-    manager.invincibility = r.invincibility;
+    replay_settings_saved s = settings_in_force();
+    restore_settings({r.balk, r.balk_x, r.balk_y, r.ignore_time, r.invincibility});
     return s;
 }
 

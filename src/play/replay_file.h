@@ -78,6 +78,7 @@ struct replay_settings_saved {
     uint8_t ignore_time;
     uint8_t invincibility;
 };
+replay_settings_saved settings_in_force();
 replay_settings_saved use_replay_settings(const replay &r);
 void restore_settings(const replay_settings_saved &s);
 
