@@ -238,6 +238,11 @@ bool parse_replay(const std::string &text, replay *r, std::string *error) {
 
 uint8_t write_replay_file(const replay &r, const char *path) {
     const std::string text = replay_text(r);
+    // One the reader would refuse is not written.
+    if (text.size() > REPLAY_FILE_MAX) {
+        errno = EFBIG;
+        return 1;
+    }
     return write_file_atomically(path, text.data(), text.size());
 }
 
