@@ -135,6 +135,7 @@ TEST(ReplayE2E, AWindowGameReplaysHeadlesslyAndInTheWindow) {
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
     ASSERT_TRUE(e2e::wait_window(g));
+    e2e::screenshot(g, "watching-start");
     e2e::send_keys(g, {"Left", "Left", "Up"});
     e2e::let_run(g, 1200);
     e2e::screenshot(g, "watching");
