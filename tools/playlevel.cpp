@@ -2,6 +2,7 @@
 // prints how it ended.
 //
 //   playlevel [options] LEVEL SCRIPT
+//   playlevel [options] --replay FILE [LEVEL]
 //
 // LEVEL is a map file, an object of the level datafile ("maps.dat#3"), or a
 // level source as levelc reads it (data/levels/level_03.txt).
@@ -14,6 +15,12 @@
 // Prints "result R ticks T score S lives L time M"; R is the play result
 // code (0 when the script ran out before the attempt ended). Exit status
 // 0 when the level was played, 1 on a usage or loading error.
+//
+// With --replay, FILE is a recorded attempt (see replay_file.h), played on
+// the level it was recorded on: the game's own level in maps.dat (or its
+// level file), or LEVEL when given; the level must be the one recorded. The
+// same line is printed; the exit status is 2 when the attempt did not end
+// as recorded (result, ticks, score and lives), with a line on stderr.
 #include <allegro.h>
 
 #include <cerrno>
@@ -35,7 +42,9 @@
 #include "sim/entity.h"
 #include "sim/goodie.h"
 #include "sim/player.h"
+#include "play/play.h"
 #include "play/play_script.h"
+#include "play/replay_file.h"
 #include "sim/anim.h"
 #include "world/level_text.h"
 #include "sim/map.h"
@@ -44,7 +53,8 @@
 static void usage() {
     std::fprintf(stderr,
                  "usage: playlevel [--sprites FILE] [--config FILE] [--seed N] [--trace] "
-                 "LEVEL SCRIPT\n");
+                 "LEVEL SCRIPT\n"
+                 "       playlevel [--sprites FILE] [--config FILE] --replay FILE [LEVEL]\n");
 }
 
 static int bags_left(map *m) {
@@ -91,11 +101,56 @@ static bool read_text(const char *path, std::string *text) {
     return true;
 }
 
+static void print_run(uint8_t result, uint32_t ticks, uint32_t score, unsigned lives,
+                      unsigned time) {
+    std::printf("result %u ticks %u score %u lives %u time %u\n", result, ticks, score, lives, time);
+}
+
+// Plays the recorded attempt at `path` on its level (or on `level_path`)
+// and says whether it ended as recorded.
+static int check_replay(const char *path, const char *level_path, const char *config_path,
+                        const char *sprites_path) {
+    replay r;
+    std::string error;
+    if (!read_replay_file(path, &r, &error)) {
+        std::fprintf(stderr, "playlevel: replay %s refused: %s\n", path, error.c_str());
+        return 1;
+    }
+    if (!start_headless_game("playlevel", config_path, sprites_path)) return 1;
+    if (level_path != nullptr) {
+        r.level = -1;
+        r.level_file = level_path;
+    }
+    map *m = load_replay_level(r, &error);
+    if (m == nullptr) {
+        std::fprintf(stderr, "playlevel: replay %s: %s\n", path, error.c_str());
+        forget_sprite_lookups();
+        unload_datafile(manager.sprites);
+        return 1;
+    }
+    replay_run run = play_replay(m, r);
+    print_run(run.result, run.ticks, run.score, run.lives, m->time);
+    int status = 0;
+    if (!replay_matches(r, run)) {
+        std::fprintf(stderr,
+                     "playlevel: replay %s did not end as recorded: result %u ticks %u score %u "
+                     "lives %u were recorded\n",
+                     path, r.result, r.ticks, r.score, r.lives);
+        status = 2;
+    }
+    destruct_map(m);
+    forget_sprite_lookups();
+    unload_datafile(manager.sprites);
+    manager.sprites = nullptr;
+    return status;
+}
+
 int main(int argc, char **argv) {
     const char *sprites_path = "sprites7.dat";
     const char *config_path = nullptr;
     unsigned seed = 1;
     bool trace = false;
+    const char *replay_path = nullptr;
     std::vector<const char *> args;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -103,8 +158,17 @@ int main(int argc, char **argv) {
         else if (a == "--config" && i + 1 < argc) config_path = argv[++i];
         else if (a == "--seed" && i + 1 < argc) seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         else if (a == "--trace") trace = true;
+        else if (a == "--replay" && i + 1 < argc) replay_path = argv[++i];
         else if (a.size() > 1 && a[0] == '-' && a != "-") { usage(); return 1; }
         else args.push_back(argv[i]);
+    }
+    if (replay_path != nullptr) {
+        if (args.size() > 1) {
+            usage();
+            return 1;
+        }
+        return check_replay(replay_path, args.empty() ? nullptr : args[0], config_path,
+                            sprites_path);
     }
     if (args.size() != 2) {
         usage();
@@ -137,8 +201,7 @@ int main(int argc, char **argv) {
     script_run run = run_play_script(m, steps, trace ? trace_tick : nullptr, nullptr);
     uint32_t score = m->player ? m->player->score : 0;
     unsigned lives = m->player ? m->player->lives : 0;
-    std::printf("result %u ticks %u score %u lives %u time %u\n", run.result, run.ticks, score,
-                lives, m->time);
+    print_run(run.result, run.ticks, score, lives, m->time);
 
     destruct_map(m);
     forget_sprite_lookups();

@@ -18,6 +18,7 @@
 #include "menus/menu.h"
 #include "menus/notice.h"
 #include "menus/title.h"
+#include "play/attempt_record.h"
 #include "play/play.h"
 #include "play/sound.h"
 #include "video/level_card.h"
@@ -110,7 +111,7 @@ static bool graphics_mode_set() {
 
 // Plays an attempt until it ends; a pause runs the pause menu, whose resume
 // plays the same copy on. Leaving the game, or a failed menu, ends with 1.
-static uint8_t play_with_pauses(map *attempt) {
+static uint8_t play_pausing(map *attempt) {
     uint8_t result = play_map(attempt);
     while (result == PLAY_PAUSED) {
         uint8_t answer = do_pause_menu(&manager, attempt);
@@ -121,7 +122,21 @@ static uint8_t play_with_pauses(map *attempt) {
     return result;
 }
 
+// The level being played, for the replay of each attempt: the game's level
+// from 0, or -1 with the level file's path.
+static int32_t attempt_level = -1;
+static const char *attempt_level_file = nullptr;
+
+// Every attempt is recorded, and its replay kept once it has ended.
+static uint8_t play_with_pauses(map *attempt) {
+    begin_attempt_record(attempt, attempt_level, attempt_level_file);
+    uint8_t result = play_pausing(attempt);
+    end_attempt_record(attempt, result);
+    return result;
+}
+
 static void level_card_before_level(map *level, uint16_t number) {
+    attempt_level = number;
     if (comforts.level_card) do_level_card(level, number);
 }
 
@@ -145,6 +160,7 @@ static void reach_level_and_tell(uint16_t level) {
 void run_maps() {
     campaign_steps steps{get_map, play_with_pauses, box_in_after_attempt};
     steps.before_level = level_card_before_level;
+    attempt_level_file = nullptr;
     progress_failure_told = false;
     steps.level_reached = reach_level_and_tell;
     steps.first_level = take_start_level();
@@ -192,6 +208,8 @@ static map *load_level_file_template(uint16_t) {
 uint8_t run_level_file(const char *path, std::string &error) {
     write_to_log(manager.log, 0, "\nPlaying the level file \"%s\".\n", path);
     level_file_path = path;
+    attempt_level = -1;
+    attempt_level_file = path;
     level_file_error.clear();
     campaign_steps steps{load_level_file_template, play_with_pauses, box_in_after_attempt};
     steps.last_level = 0;

@@ -12,11 +12,12 @@ struct command_line {
     bool version;
     int8_t fullscreen;        // a command_fullscreen value
     const char *level_file;   // --level FILE, or none
+    const char *replay_file;  // --replay FILE, or none
     std::vector<std::string> ignored;   // arguments the game does not know
 };
 
-// Reads argv into `cl`. An argument the game does not know (or --level
-// without a file after it) is put in `cl->ignored` and changes nothing.
+// Reads argv into `cl`. An argument the game does not know (or --level or
+// --replay without a file after it) is put in `cl->ignored` and changes nothing.
 void parse_command_line(int argc, char **argv, command_line *cl);
 
 // The one warning line about the ignored arguments, ending in a newline;

@@ -6,6 +6,7 @@
 
 #include "app/campaign.h"
 #include "app/command_line.h"
+#include "app/replay_window.h"
 #include "video/screen_choice.h"
 #include "app/startup.h"
 #include "base/game_paths.h"
@@ -65,6 +66,21 @@ int main(int argc, char **argv) {
                      "started.\nSee log for details.");
         cleanup();
         return 1;
+    }
+
+    if (cl.replay_file != nullptr) {
+        // A recorded attempt watched in the window, then back to the shell.
+        std::string error;
+        uint8_t failed = watch_replay(cl.replay_file, error);
+        if (failed) {
+            const std::string why = "The replay \"" + std::string(cl.replay_file) +
+                                    "\" could not be played:  " + one_line(error) + ".";
+            write_to_log(manager.log, 1, "%s\n", why.c_str());
+            std::fprintf(stderr, "%s%s\n", identity().c_str(), why.c_str());
+        }
+        write_to_log(manager.log, 0, "\nExiting game.\n");
+        cleanup();
+        return failed;
     }
 
     if (cl.level_file != nullptr) {

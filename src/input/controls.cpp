@@ -20,7 +20,6 @@ namespace {
 // running count of key events (0: not since the controls were reset). The
 // direction tests read them with the keymap of the moment, so whatever keys
 // are bound to the directions roll over as the arrows do.
-constexpr int KEY_SLOTS = 128;
 std::atomic<uint32_t> key_events{0};
 std::atomic<uint32_t> pressed_at[KEY_SLOTS];
 std::atomic<uint32_t> released_at[KEY_SLOTS];
@@ -82,7 +81,29 @@ int library_key(uint8_t game_code) {
     return index < KEY_MAX ? index : 0;
 }
 
-int last_direction_key(const controls *c) {
+namespace {
+
+// The keyboard the controls read: the real one (the key table and the
+// callback's record of events) or a script's model of one.
+struct live_keys {
+    bool held(int k) const { return key[k] != 0; }
+    uint32_t pressed(int k) const { return pressed_at[k].load(); }
+    uint32_t released(int k) const { return released_at[k].load(); }
+    int last_arrow() const { return last_dir_key.load(); }
+    bool with_pad() const { return true; }
+};
+
+struct model_keys {
+    const keyboard_model *m;
+    bool held(int k) const { return k > 0 && k < KEY_SLOTS && m->held[k] != 0; }
+    uint32_t pressed(int k) const { return m->pressed_at[k]; }
+    uint32_t released(int k) const { return m->released_at[k]; }
+    int last_arrow() const { return m->last_arrow; }
+    bool with_pad() const { return false; }
+};
+
+template <class Keys>
+int last_direction_key_of(const controls *c, const Keys &keys) {
     // The keys the rule watches: the four arrows, whatever the keymap says,
     // and the keys bound to the directions.
     const int watched[] = {KEY_LEFT,           KEY_RIGHT,           KEY_UP,
@@ -92,7 +113,7 @@ int last_direction_key(const controls *c) {
     uint32_t last_press = 0, last_release = 0;
     for (int k : watched) {
         if (k <= 0 || k >= KEY_SLOTS) continue;
-        uint32_t pressed = pressed_at[k].load(), released = released_at[k].load();
+        uint32_t pressed = keys.pressed(k), released = keys.released(k);
         if (pressed > last_press) {
             last_press = pressed;
             last = k;
@@ -109,27 +130,26 @@ int last_direction_key(const controls *c) {
 // is the last pressed. With the letters' roll-over on, every key bound to
 // a direction takes part in the last-pressed rule as the arrows do. The
 // pad's direction counts beside the keys.
-static uint8_t direction_held(const controls *c, uint8_t game_code, pad_direction pad) {
+template <class Keys>
+uint8_t direction_held(const controls *c, const Keys &keys, uint8_t game_code, pad_direction pad) {
     int index = library_key(game_code);
-    int last = comforts.letter_rollover ? last_direction_key(c) : last_dir_key.load();
-    if (key[index] && (last == 0 || last == index)) return 1;
-    return gamepad_direction() == pad ? 1 : 0;
+    int last = comforts.letter_rollover ? last_direction_key_of(c, keys) : keys.last_arrow();
+    if (keys.held(index) && (last == 0 || last == index)) return 1;
+    return keys.with_pad() && gamepad_direction() == pad ? 1 : 0;
 }
 
-uint8_t controls_up(controls *c) { return direction_held(c, c->up, PAD_UP); }
-uint8_t controls_right(controls *c) { return direction_held(c, c->right, PAD_RIGHT); }
-uint8_t controls_down(controls *c) { return direction_held(c, c->down, PAD_DOWN); }
-uint8_t controls_left(controls *c) { return direction_held(c, c->left, PAD_LEFT); }
-
-uint8_t controls_spin(controls *c) {
-    return key[library_key(c->spin)] || gamepad_button_held(comforts.pad_spin) ? 1 : 0;
+template <class Keys>
+uint8_t spin_held(const controls *c, const Keys &keys) {
+    if (keys.held(library_key(c->spin))) return 1;
+    return keys.with_pad() && gamepad_button_held(comforts.pad_spin) ? 1 : 0;
 }
 
 // True on the first poll that sees the key held; it must be seen released
 // before it fires again.
-static uint8_t fire_once(uint8_t game_code, uint8_t pad_button, uint8_t *latch) {
+template <class Keys>
+uint8_t fire_once(const Keys &keys, uint8_t game_code, uint8_t pad_button, uint8_t *latch) {
     if (*latch == LATCH_FIRED) *latch = LATCH_HELD;
-    if (key[library_key(game_code)] || gamepad_button_held(pad_button)) {
+    if (keys.held(library_key(game_code)) || (keys.with_pad() && gamepad_button_held(pad_button))) {
         if (*latch == LATCH_IDLE) {
             *latch = LATCH_FIRED;
             return 1;
@@ -140,11 +160,55 @@ static uint8_t fire_once(uint8_t game_code, uint8_t pad_button, uint8_t *latch) 
     return 0;
 }
 
+template <class Keys>
+control_answers answers_of(controls *c, const Keys &keys) {
+    control_answers a;
+    a.left = direction_held(c, keys, c->left, PAD_LEFT);
+    a.right = direction_held(c, keys, c->right, PAD_RIGHT);
+    a.down = direction_held(c, keys, c->down, PAD_DOWN);
+    a.up = direction_held(c, keys, c->up, PAD_UP);
+    a.spin = spin_held(c, keys);
+    a.breath = fire_once(keys, c->breath, comforts.pad_breath, &c->breath_latch);
+    a.pillar = fire_once(keys, c->pillar, comforts.pad_pillar, &c->pillar_latch);
+    return a;
+}
+
+}  // namespace
+
+int last_direction_key(const controls *c) { return last_direction_key_of(c, live_keys{}); }
+
+uint8_t controls_up(controls *c) { return direction_held(c, live_keys{}, c->up, PAD_UP); }
+uint8_t controls_right(controls *c) { return direction_held(c, live_keys{}, c->right, PAD_RIGHT); }
+uint8_t controls_down(controls *c) { return direction_held(c, live_keys{}, c->down, PAD_DOWN); }
+uint8_t controls_left(controls *c) { return direction_held(c, live_keys{}, c->left, PAD_LEFT); }
+uint8_t controls_spin(controls *c) { return spin_held(c, live_keys{}); }
+
 uint8_t controls_breath(controls *c) {
-    return fire_once(c->breath, comforts.pad_breath, &c->breath_latch);
+    return fire_once(live_keys{}, c->breath, comforts.pad_breath, &c->breath_latch);
 }
 uint8_t controls_pillar(controls *c) {
-    return fire_once(c->pillar, comforts.pad_pillar, &c->pillar_latch);
+    return fire_once(live_keys{}, c->pillar, comforts.pad_pillar, &c->pillar_latch);
+}
+
+control_answers read_controls(controls *c) { return answers_of(c, live_keys{}); }
+
+void reset_keyboard_model(keyboard_model *k) { *k = keyboard_model{}; }
+
+void keyboard_model_event(keyboard_model *k, int index, bool released) {
+    if (index <= 0 || index >= KEY_SLOTS) return;
+    k->held[index] = released ? 0 : 1;
+    uint32_t now = ++k->events;
+    (released ? k->released_at : k->pressed_at)[index] = now;
+    if (index == KEY_LEFT || index == KEY_RIGHT || index == KEY_UP || index == KEY_DOWN)
+        k->last_arrow = released ? 0 : index;
+}
+
+bool keyboard_model_held(const keyboard_model *k, int index) {
+    return model_keys{k}.held(index);
+}
+
+control_answers read_model_controls(controls *c, const keyboard_model *k) {
+    return answers_of(c, model_keys{k});
 }
 
 void poll_controls() {

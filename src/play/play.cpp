@@ -4,14 +4,33 @@
 
 #include <allegro.h>
 
+#include <vector>
+
 #include "base/log.h"
 #include "base/manager.h"
+#include "input/controls.h"
 #include "input/window.h"
+#include "play/attempt_record.h"
 #include "video/draw.h"
 #include "video/event_feedback.h"
 #include "video/video.h"
 #include "sim/map.h"
 #include "sim/map_logic.h"
+
+// The inputs of a replay being watched, and how many have been played.
+static const std::vector<uint8_t> *playback = nullptr;
+static size_t playback_at = 0;
+
+void play_back(const std::vector<uint8_t> *inputs) {
+    playback = inputs;
+    playback_at = 0;
+}
+
+size_t played_back() { return playback_at; }
+
+bool playback_done() {
+    return playback != nullptr && playback_at >= playback->size();
+}
 
 uint8_t play_map(map *m) {
     write_to_log(manager.log, 0, "Playing map.\n");
@@ -30,7 +49,21 @@ uint8_t play_map(map *m) {
         int ran = 0;
         while (manager.ticks.load() > 0 && result == PLAY_ON) {
             redraw = true;
-            result = play_tick(m);
+            tick_input in;
+            if (playback != nullptr) {
+                // A replay being watched: its inputs, the keys unread.
+                if (playback_at >= playback->size()) {
+                    result = PLAY_PAUSED;
+                    break;
+                }
+                poll_controls();
+                in = tick_input_from_bits((*playback)[playback_at++]);
+            } else {
+                in = player_tick_input(m);
+            }
+            result = play_tick(m, in);
+            record_tick(in);
+            result = pause_from_window(m, result);
             manager.ticks.fetch_sub(1);
             ran++;
             // A run of due ticks on a slow machine still answers a

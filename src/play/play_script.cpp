@@ -9,7 +9,9 @@
 
 #include "base/manager.h"
 #include "input/controls.h"
+#include "play/attempt_record.h"
 #include "play/play.h"
+#include "sim/steer.h"
 
 static const char *const key_names[] = {"left",  "right",  "up",     "down",
                                         "spin",  "breath", "pillar", "esc"};
@@ -62,41 +64,47 @@ uint8_t script_key_scancode(uint8_t k) {
     }
 }
 
-// Moves the key table from one set of held keys to the next the way the
-// keyboard driver would: releases first, then presses in order, each
-// reported to the arrow callback.
-static void change_keys(const std::vector<uint8_t> &held, const std::vector<uint8_t> &next) {
+// Moves the script's keyboard from one set of held keys to the next the way
+// the keyboard driver would: releases first, then presses in order.
+static void change_keys(keyboard_model *keys, const std::vector<uint8_t> &held,
+                        const std::vector<uint8_t> &next) {
     std::vector<int> now, after;
     for (uint8_t k : held) now.push_back(library_key(script_key_scancode(k)));
     for (uint8_t k : next) after.push_back(library_key(script_key_scancode(k)));
     for (int s : now) {
-        if (s != 0 && std::find(after.begin(), after.end(), s) == after.end() && key[s]) {
-            key[s] = 0;
-            dir_key_handler(s | 0x80);
-        }
+        if (s != 0 && std::find(after.begin(), after.end(), s) == after.end() &&
+            keyboard_model_held(keys, s))
+            keyboard_model_event(keys, s, true);
     }
     for (int s : after) {
-        if (s != 0 && !key[s]) {
-            key[s] = 1;
-            dir_key_handler(s);
-        }
+        if (s != 0 && !keyboard_model_held(keys, s)) keyboard_model_event(keys, s, false);
     }
 }
 
 script_run run_play_script(map *m, const std::vector<script_step> &steps,
                            void (*each_tick)(map *, uint32_t, void *), void *context) {
     script_run run{PLAY_ON, 0};
+    // The script plays on a keyboard of its own, read by the keyboard's
+    // rules under the current keymap, with breath and pillar not yet held.
+    static keyboard_model keys;
+    reset_keyboard_model(&keys);
+    controls latches = manager.keymap;
+    latches.breath_latch = LATCH_IDLE;
+    latches.pillar_latch = LATCH_IDLE;
     std::vector<uint8_t> held;
     for (const script_step &step : steps) {
-        change_keys(held, step.keys);
+        change_keys(&keys, held, step.keys);
         held = step.keys;
         for (uint32_t i = 0; i < step.ticks && run.result == PLAY_ON; ++i) {
-            run.result = play_tick(m);
+            tick_input in{};
+            if (hero_steers(m)) in = input_of(read_model_controls(&latches, &keys));
+            run.result = play_tick(m, in);
+            record_tick(in);
+            run.result = pause_if_asked(m, run.result, keyboard_model_held(&keys, KEY_ESC));
             ++run.ticks;
             if (each_tick != nullptr) each_tick(m, run.ticks, context);
         }
         if (run.result != PLAY_ON) break;
     }
-    change_keys(held, {});
     return run;
 }

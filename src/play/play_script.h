@@ -34,10 +34,12 @@ struct script_run {
     uint32_t ticks;    // ticks played
 };
 
-// Plays `m` tick by tick without the timer: holds each step's keys (the
-// key table and the arrow callback are fed directly), runs play_tick and
-// stops at the first non-zero result or when the script ends. All keys are
-// released afterwards.
+// Plays `m` tick by tick without the timer: holds each step's keys on a
+// keyboard of the script's own (read by the keyboard's rules under the
+// current keymap; esc pauses), runs play_tick on what they answer and stops
+// at the first non-zero result or when the script ends. The real keyboard
+// is never touched. An attempt being recorded (begin_attempt_record) gets
+// the input of every tick.
 // `each_tick`, when given, is called after every tick with the tick's number
 // (from 1) and `context`.
 script_run run_play_script(map *m, const std::vector<script_step> &steps,

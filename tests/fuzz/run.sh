@@ -14,7 +14,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(config_fuzz datafile_fuzz level_source_fuzz map_file_fuzz
-                                     scores_fuzz progress_fuzz play_script_fuzz)
+                                     scores_fuzz progress_fuzz play_script_fuzz replay_fuzz)
 out="$root/build/fuzz-targets"
 mkdir -p "$out/obj"
 cxx=clang++
@@ -50,7 +50,7 @@ done
 # Seeds.
 seeds="$out/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{config_fuzz,datafile_fuzz,level_source_fuzz,map_file_fuzz,scores_fuzz,progress_fuzz,play_script_fuzz}
+mkdir -p "$seeds"/{config_fuzz,datafile_fuzz,level_source_fuzz,map_file_fuzz,scores_fuzz,progress_fuzz,play_script_fuzz,replay_fuzz}
 printf '[Video]\nvsync = 0\nscreen_width = 800\n[Gameplay]\nbalk = 0\n[Cheats]\nignore_time = 1\n' \
     > "$seeds/config_fuzz/basic.cfg"
 cp "$root"/data/levels/level_*.txt "$seeds/level_source_fuzz/" 2>/dev/null || true
@@ -61,6 +61,7 @@ printf 'TuNdElMaPfIlE\002\001\020\020\001a\000\320\007\001\000\001\000\000\000\0
     > "$seeds/map_file_fuzz/actors"
 printf '# Tundel high scores\n12500 7 2026-12-16 Ada\n900 18 2026-01-02 Bo b\n' > "$seeds/scores_fuzz/table"
 printf 'Tundel progress\nfurthest_level = 7\n' > "$seeds/progress_fuzz/level7"
+printf 'tundel replay 1\nlevel 2\nmap 0123456789abcdef\nseed 77\nbalk 1 6 6\ncheats 0 0\nstart 0 3\nend 2 8 500 3\nruns 3\n3 0\n4 2\n1 34\n' > "$seeds/replay_fuzz/clear"
 for dat in maps sprites7; do
   [ -e "$root/build/run/$dat.dat" ] && tail -c +5 "$root/build/run/$dat.dat" > "$seeds/datafile_fuzz/$dat"
 done

@@ -23,10 +23,14 @@ TEST(CommandLine, KnownOptions) {
     EXPECT_TRUE(none.ignored.empty());
     EXPECT_EQ(ignored_arguments_text(none), "");
 
-    command_line all = parse({"--windowed", "--level", "my.txt", "--version", "-h", "--fullscreen"});
+    EXPECT_EQ(none.replay_file, nullptr);
+
+    command_line all = parse({"--windowed", "--level", "my.txt", "--version", "-h", "--fullscreen",
+                              "--replay", "attempt-000001.replay"});
     EXPECT_TRUE(all.help && all.version);
     EXPECT_EQ(all.fullscreen, CMD_SCREEN_FULLSCREEN);   // the last one counts
     EXPECT_STREQ(all.level_file, "my.txt");
+    EXPECT_STREQ(all.replay_file, "attempt-000001.replay");
     EXPECT_TRUE(all.ignored.empty());
     EXPECT_TRUE(parse({"--help"}).help);
 }
@@ -41,6 +45,7 @@ TEST(CommandLine, UnknownArgumentsAreIgnoredAndNamedInOneLine) {
          "Ignoring unknown command-line arguments: 'level.txt' '-x'.\n"},
         {{"--level"}, "Ignoring an unknown command-line argument: '--level'.\n"},
         {{"--level", ""}, "Ignoring unknown command-line arguments: '--level' ''.\n"},
+        {{"--replay"}, "Ignoring an unknown command-line argument: '--replay'.\n"},
         {{"--version=2"}, "Ignoring an unknown command-line argument: '--version=2'.\n"},
     };
     for (const auto &c : cases) {
@@ -48,6 +53,7 @@ TEST(CommandLine, UnknownArgumentsAreIgnoredAndNamedInOneLine) {
         EXPECT_EQ(ignored_arguments_text(cl), c.warning);
         EXPECT_FALSE(cl.help || cl.version);
         EXPECT_EQ(cl.level_file, nullptr);
+        EXPECT_EQ(cl.replay_file, nullptr);
     }
     // What it knows still counts beside what it ignores.
     EXPECT_EQ(parse({"--windowed", "level.txt", "-x"}).fullscreen, CMD_SCREEN_WINDOWED);
@@ -55,7 +61,7 @@ TEST(CommandLine, UnknownArgumentsAreIgnoredAndNamedInOneLine) {
 
 TEST(CommandLine, TheUsageNamesEveryOption) {
     const std::string usage = command_line_usage();
-    for (const char *option : {"--windowed", "--fullscreen", "--level FILE", "-h, --help", "--version"})
+    for (const char *option : {"--windowed", "--fullscreen", "--level FILE", "--replay FILE", "-h, --help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/comforts.h"
 #include "base/manager.h"
@@ -175,4 +176,52 @@ TEST_F(controls_test, SpinCountsOnEveryPollWhileHeld) {
     EXPECT_EQ(controls_spin(c), 1);
     key[KEY_Z] = 0;
     EXPECT_EQ(controls_spin(c), 0);
+}
+
+// A key script plays on a keyboard model of its own; it must answer every
+// question as the real keyboard would after the same presses and releases,
+// with the arrows or letters bound, with or without the letters' roll-over.
+TEST_F(controls_test, KeyboardModelAnswersAsTheKeyboard) {
+    const comfort_settings saved = comforts;
+    // Events: a key index, negative for its release; 0 asks all seven
+    // controls of both keyboards.
+    const std::vector<int> events = {
+        KEY_LEFT, 0, KEY_UP, 0, -KEY_UP, 0, KEY_RIGHT, KEY_Z, 0, KEY_ALT, 0, 0, -KEY_ALT, 0,
+        KEY_A, 0, KEY_W, 0, KEY_D, 0, -KEY_A, 0, KEY_LCONTROL, KEY_ALT, 0, -KEY_LEFT, 0,
+        -KEY_RIGHT, -KEY_Z, 0, KEY_S, KEY_DOWN, 0, -KEY_DOWN, 0, -KEY_LCONTROL, 0, KEY_LCONTROL, 0};
+    for (bool wasd : {false, true}) {
+        for (uint8_t rollover : {0, 1}) {
+            comforts.letter_rollover = rollover;
+            release_all_keys();
+            forget_direction_keys();
+            controls live = *c, modelled = *c;
+            if (wasd) {
+                live.up = modelled.up = KEY_W;
+                live.left = modelled.left = KEY_A;
+                live.down = modelled.down = KEY_S;
+                live.right = modelled.right = KEY_D;
+            }
+            keyboard_model model;
+            reset_keyboard_model(&model);
+            int asked = 0;
+            for (int e : events) {
+                if (e == 0) {
+                    control_answers a = read_controls(&live), b = read_model_controls(&modelled, &model);
+                    const uint8_t got[] = {a.left, a.right, a.up, a.down, a.spin, a.breath, a.pillar};
+                    const uint8_t want[] = {b.left, b.right, b.up, b.down, b.spin, b.breath, b.pillar};
+                    for (int i = 0; i < 7; ++i)
+                        EXPECT_EQ(got[i], want[i]) << "question " << i << " at ask " << asked
+                                                   << " wasd " << wasd << " rollover " << +rollover;
+                    ++asked;
+                } else if (e > 0) {
+                    press(static_cast<uint8_t>(e));
+                    keyboard_model_event(&model, e, false);
+                } else {
+                    release(static_cast<uint8_t>(-e));
+                    keyboard_model_event(&model, -e, true);
+                }
+            }
+        }
+    }
+    comforts = saved;
 }
