@@ -29,12 +29,11 @@ constexpr comfort_settings DEFAULT_COMFORTS = {0, 1, 2, 3, 8, 0, 0, 0, ""};
 
 extern comfort_settings comforts;
 
-// Reads the two sections from the current configuration file; load_config
-// calls it. (The gamepad logs its buttons when it finds a pad.)
-void read_comfort_settings(comfort_settings *s);
-// Sets the two sections for the next write; write_configs calls it. The
-// player's name is written by hand only: what the file holds stays.
-void write_comfort_settings(const comfort_settings *s);
+// The settings table reads and writes the numbers of both sections. The
+// player's name, a text, is read here from the current configuration file
+// (load_config calls it) and written by hand only: what the file holds
+// stays.
+void read_player_name(comfort_settings *s);
 
 // The name a run is recorded under without the name entry: the settings'
 // `player_name`, else the login name, else "anonymous"; cut to the table's

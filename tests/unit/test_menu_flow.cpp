@@ -276,9 +276,9 @@ TEST_F(MenuFlow, OptionsMenuLeadsToEachPage) {
         {{DOWN, DOWN, ENTER, UP, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED,
          "Keyboard options selected.\n\nRunning keyboard options menu.\n"
          "Save keyboard options selected.\n"},
-        // The sound page's save answers as the gameplay page's does: the
-        // caller writes the settings.
-        {{UP, UP, ENTER, UP, UP, ENTER}, ANSWER_GAMEPLAY_SAVED,
+        // The sound page's save has its own answer, on which the caller
+        // writes the settings as for the others.
+        {{UP, UP, ENTER, UP, UP, ENTER}, ANSWER_SETTINGS_SAVED,
          "Sound options selected.\n\nRunning sound options menu.\n"
          "Save sound options selected.\n"},
         {{DOWN, DOWN, DOWN, ENTER}, ANSWER_BACK, "Back selected.\n"},
@@ -449,7 +449,7 @@ TEST_F(MenuFlow, SoundPageVolumesStayWithinZeroToTen) {
         manager.music_volume = 3;
         script.assign(c.script.begin(), c.script.end());
         for (int k : {ESC, UP, ENTER}) script.push_back(k);   // to "back", up to "save", Enter
-        EXPECT_EQ(do_sound_options(&manager, nullptr), ANSWER_GAMEPLAY_SAVED);
+        EXPECT_EQ(do_sound_options(&manager, nullptr), ANSWER_SETTINGS_SAVED);
         EXPECT_EQ(manager.sound_on, c.on);
         EXPECT_EQ(manager.sfx_volume, c.effects);
         EXPECT_EQ(manager.music_volume, c.music);
@@ -855,7 +855,7 @@ TEST_F(MenuFlow, GamepadPageAssignsButtonsFromThePad) {
           press(UP, [] { joy[0].button[4].b = 0; }), UP, UP, ENTER,
           press(B, [] { joy[0].button[9].b = 1; }), press(UP, [] { joy[0].button[9].b = 0; }),
           ENTER, ESC, DOWN, DOWN, ENTER});
-    EXPECT_EQ(do_gamepad_options(&manager, nullptr), ANSWER_GAMEPLAY_SAVED);
+    EXPECT_EQ(do_gamepad_options(&manager, nullptr), ANSWER_SETTINGS_SAVED);
     EXPECT_EQ(comforts.pad_breath, 5);
     EXPECT_EQ(comforts.pad_pause, 10);
     EXPECT_EQ(comforts.pad_pillar, DEFAULT_COMFORTS.pad_pillar);
@@ -889,7 +889,7 @@ TEST_F(MenuFlow, GamepadPageWithoutAPadSaysSoAndChangesNothing) {
     EXPECT_EQ(do_gamepad_options(&manager, nullptr), ANSWER_BACK);
     EXPECT_EQ(comforts.pad_breath, DEFAULT_COMFORTS.pad_breath);
     keys({UP, ENTER, UP, UP, ENTER});   // options > gamepad (the last item), save
-    EXPECT_EQ(do_options(&manager, nullptr), ANSWER_GAMEPLAY_SAVED);
+    EXPECT_EQ(do_options(&manager, nullptr), ANSWER_SETTINGS_SAVED);
     EXPECT_NE(log_text().find("Gamepad options selected.\n\nRunning gamepad options menu.\n"),
               std::string::npos);
 }
