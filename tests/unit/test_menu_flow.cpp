@@ -27,12 +27,14 @@
 #include "base/config.h"
 #include "base/manager.h"
 #include "base/progress.h"
+#include "base/settings_table.h"
 #include "foundation_scratch.h"
 #include "video/screen_choice.h"
 #include "input/gamepad.h"
 #include "menus/gamepad_options.h"
 #include "menus/menu.h"
 #include "menus/options.h"
+#include "menus/settings_page.h"
 #include "menus/sound_options.h"
 #include "menus/title.h"
 #include "test_sprites.h"
@@ -892,6 +894,78 @@ TEST_F(MenuFlow, GamepadPageWithoutAPadSaysSoAndChangesNothing) {
     EXPECT_EQ(do_options(&manager, nullptr), ANSWER_SETTINGS_SAVED);
     EXPECT_NE(log_text().find("Gamepad options selected.\n\nRunning gamepad options menu.\n"),
               std::string::npos);
+}
+
+// ---- a row added to a settings table ---------------------------------------
+
+namespace {
+
+// Two settings no code knows of: a flag and a number from 2 to 9 that is
+// logged only while the flag is on.
+uint8_t wobble, span;
+constexpr setting_row ADDED_ROWS[] = {
+    {"Extras", "wobble", byte_field(&wobble), 0, READ_FLAG, 0, 0, 0, true, LOG_ON_OFF,
+     "Wobble %s.\n", nullptr, EDIT_FLIP, "wobble: %s", nullptr},
+    {"Extras", "span", byte_field(&span), 5, READ_RANGE, 2, 9, 5, true, LOG_UNSIGNED,
+     "Span = %u.\n", "wobble", EDIT_STEP, "span: %u", nullptr},
+};
+constexpr page_item ADDED_ITEMS[] = {setting_item(&ADDED_ROWS[0]), setting_item(&ADDED_ROWS[1]),
+                                     SAVE_ITEM, BACK_ITEM};
+constexpr settings_page ADDED_PAGE = {
+    " > options > extras", "\nRunning extras menu.\n", "\nCould not construct extras menu.\n",
+    "Save extras selected.\n", ANSWER_SETTINGS_SAVED, ADDED_ITEMS, 4, nullptr};
+
+std::string label(const page_item &item, int value) {
+    char out[SETTING_LABEL_SIZE];
+    setting_item_label(item, value, 0, out);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(MenuFlow, ARowAddedToATableIsReadLoggedShownAndWritten) {
+    scratch_dir dir;
+    const struct {
+        const char *file;
+        uint8_t wobble, span;
+        const char *log;
+    } cases[] = {
+        {"", 0, 5, "Wobble off.\n"},
+        {"[extras]\nSPAN = 0x7\nwobble = 2\n", 1, 7, "Wobble on.\nSpan = 7.\n"},
+        {"[Extras]\nspan = 12\n", 0, 5, "Wobble off.\n"},   // out of range: the default
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        write_text("tundel.cfg", c.file);
+        load_config("tundel.cfg", &manager);
+        read_settings(ADDED_ROWS, 2);
+        EXPECT_EQ(std::make_tuple(wobble, span), std::make_tuple(c.wobble, c.span));
+        std::freopen(nullptr, "w+", log);
+        log_settings(log, ADDED_ROWS, 2);
+        EXPECT_EQ(log_text(), c.log);
+    }
+
+    // Shown on its page from the values in force, edited, saved.
+    manager.vsync = 0;   // no retrace to wait for without a display
+    EXPECT_EQ(label(ADDED_ITEMS[0], wobble), "wobble: off");
+    EXPECT_EQ(label(ADDED_ITEMS[1], span), "span: 5");
+    EXPECT_EQ(label(ADDED_ITEMS[1], 9), "span: 9");
+    std::freopen(nullptr, "w+", log);
+    keys({ENTER, DOWN, RIGHT, RIGHT, RIGHT, RIGHT, RIGHT, DOWN, ENTER});
+    EXPECT_EQ(run_settings_page(ADDED_PAGE, nullptr), ANSWER_SETTINGS_SAVED);
+    EXPECT_EQ(std::make_tuple(wobble, span), std::make_tuple(uint8_t{1}, uint8_t{9}));
+    EXPECT_EQ(log_text(), "\nRunning extras menu.\nSave extras selected.\n");
+    EXPECT_TRUE(answer_saves_settings(ANSWER_SETTINGS_SAVED));
+
+    // Written into its own section, kept in place, and read back.
+    write_settings(ADDED_ROWS, 2);
+    ASSERT_EQ(write_configs(&manager), 0);
+    const std::string text = read_text("tundel.cfg");
+    EXPECT_EQ(text.rfind("[Extras]\nspan = 9\nwobble = 1\n", 0), 0u) << text;
+    wobble = span = 0;
+    load_config("tundel.cfg", &manager);
+    read_settings(ADDED_ROWS, 2);
+    EXPECT_EQ(std::make_tuple(wobble, span), std::make_tuple(uint8_t{1}, uint8_t{9}));
 }
 
 // ---- copy_manager -----------------------------------------------------------
