@@ -16,12 +16,7 @@ constexpr page_item GAMEPAD_ITEMS[] = {
     BACK_ITEM,
 };
 
-constexpr settings_page GAMEPAD_PAGE = {
-    " > options > gamepad",      "\nRunning gamepad options menu.\n",
-    "\nCould not construct gamepad options menu.\n", "Save gamepad options selected.\n",
-    ANSWER_SETTINGS_SAVED,       GAMEPAD_ITEMS,
-    sizeof GAMEPAD_ITEMS / sizeof GAMEPAD_ITEMS[0], nullptr,
-};
+constexpr settings_page GAMEPAD_PAGE = page_of("gamepad", ANSWER_SETTINGS_SAVED, GAMEPAD_ITEMS);
 
 }  // namespace
 

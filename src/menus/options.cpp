@@ -76,12 +76,8 @@ void record_mode_in_force() {
     manager.cur_fullscreen = manager.fullscreen;
 }
 
-constexpr settings_page VIDEO_PAGE = {
-    " > options > video",        "\nRunning video options menu.\n",
-    "\nCould not construct video options menu.\n", "Save video options selected.\n",
-    ANSWER_VIDEO_SAVED,          VIDEO_ITEMS,
-    sizeof VIDEO_ITEMS / sizeof VIDEO_ITEMS[0], record_mode_in_force,
-};
+constexpr settings_page VIDEO_PAGE =
+    page_of("video", ANSWER_VIDEO_SAVED, VIDEO_ITEMS, record_mode_in_force);
 
 // The comforts that change how a game goes come after the page's own three
 // items.
@@ -94,12 +90,8 @@ constexpr page_item GAMEPLAY_ITEMS[] = {
     setting_item(setting("Comforts", "name_entry")),
 };
 
-constexpr settings_page GAMEPLAY_PAGE = {
-    " > options > gameplay",     "\nRunning gameplay options menu.\n",
-    "\nCould not construct gameplay options menu.\n", "Save gameplay options selected.\n",
-    ANSWER_GAMEPLAY_SAVED,       GAMEPLAY_ITEMS,
-    sizeof GAMEPLAY_ITEMS / sizeof GAMEPLAY_ITEMS[0], nullptr,
-};
+constexpr settings_page GAMEPLAY_PAGE =
+    page_of("gameplay", ANSWER_GAMEPLAY_SAVED, GAMEPLAY_ITEMS);
 
 // The seven actions, then the page's two items, then the letters' roll-over.
 constexpr page_item KEYBOARD_ITEMS[] = {
@@ -115,12 +107,8 @@ constexpr page_item KEYBOARD_ITEMS[] = {
     setting_item(setting("Comforts", "letter_rollover")),
 };
 
-constexpr settings_page KEYBOARD_PAGE = {
-    " > options > keyboard",     "\nRunning keyboard options menu.\n",
-    "\nCould not construct keyboard options menu.\n", "Save keyboard options selected.\n",
-    ANSWER_KEYBOARD_SAVED,       KEYBOARD_ITEMS,
-    sizeof KEYBOARD_ITEMS / sizeof KEYBOARD_ITEMS[0], nullptr,
-};
+constexpr settings_page KEYBOARD_PAGE =
+    page_of("keyboard", ANSWER_KEYBOARD_SAVED, KEYBOARD_ITEMS);
 
 }  // namespace
 

@@ -56,6 +56,7 @@ int resolution_position(int width, int height) {
 // The working copy: each item's value (and a mode's height).
 struct page_context {
     const settings_page *page;
+    char save_line[SETTING_LABEL_SIZE];
     int value[PAGE_MAX_ITEMS];
     int second[PAGE_MAX_ITEMS];
     uint16_t back;   // the "no save & back" item
@@ -139,7 +140,7 @@ uint8_t page_key(menu *mn, int scancode, void *context) {
             return ANSWER_NONE;
         case ITEM_SAVE:
             if (scancode != SCAN_ENTER) return ANSWER_NONE;
-            write_to_log(manager.log, 0, "%s", page.save_line);
+            write_to_log(manager.log, 0, "%s", c->save_line);
             if (page.before_save) page.before_save();
             for (uint16_t i = 0; i < page.count; i++) {
                 if (page.items[i].kind != ITEM_SETTING) continue;
@@ -193,18 +194,22 @@ void setting_item_label(const page_item &item, int value, int second,
 }
 
 uint8_t run_settings_page(const settings_page &page, map *level) {
-    char title[SETTING_LABEL_SIZE];
-    std::snprintf(title, sizeof title, "%s %s%s", TUNDEL_NAME, TUNDEL_VERSION, page.trail);
+    char title[SETTING_LABEL_SIZE], running[SETTING_LABEL_SIZE], failed[SETTING_LABEL_SIZE];
+    std::snprintf(title, sizeof title, "%s %s > options > %s", TUNDEL_NAME, TUNDEL_VERSION,
+                  page.name);
+    std::snprintf(running, sizeof running, "\nRunning %s options menu.\n", page.name);
+    std::snprintf(failed, sizeof failed, "\nCould not construct %s options menu.\n", page.name);
 
     // The working copy starts as the settings in force, and so do the labels.
     page_context c{};
     c.page = &page;
     c.back = 0;
+    std::snprintf(c.save_line, sizeof c.save_line, "Save %s options selected.\n", page.name);
     char labels[PAGE_MAX_ITEMS][SETTING_LABEL_SIZE];
     const char *label_of[PAGE_MAX_ITEMS];
     const uint16_t count = page.count;
     if (count > PAGE_MAX_ITEMS) {   // a page the working copy has no room for
-        write_to_log(manager.log, 1, "%s", page.failed_line);
+        write_to_log(manager.log, 1, "%s", failed);
         return ANSWER_NONE;
     }
     for (uint16_t i = 0; i < count; i++) {
@@ -218,8 +223,7 @@ uint8_t run_settings_page(const settings_page &page, map *level) {
         label_of[i] = labels[i];
     }
 
-    const menu_def def = {title,     count, label_of, page.running_line, page.failed_line,
-                          ANSWER_NONE};
+    const menu_def def = {title, count, label_of, running, failed, ANSWER_NONE};
     return run_menu(def, level, page_key, &c);
 }
 

@@ -25,16 +25,21 @@ constexpr page_item setting_item(const setting_row *row, const setting_row *seco
 constexpr page_item SAVE_ITEM = {ITEM_SAVE, nullptr, nullptr};
 constexpr page_item BACK_ITEM = {ITEM_BACK, nullptr, nullptr};
 
+// A page's texts all come from its name ("video"): the title "Tundel 0.81 >
+// options > video", the lines "Running video options menu.", "Could not
+// construct video options menu." and "Save video options selected.".
 struct settings_page {
-    const char *trail;          // the title after the program's name and version
-    const char *running_line;   // logged once the menu is built
-    const char *failed_line;    // error line when it cannot be built
-    const char *save_line;      // logged when the player saves
+    const char *name;
     uint8_t saved_answer;       // the answer a save ends the page with
     const page_item *items;
     uint16_t count;
     void (*before_save)();      // run before the copy is stored, or none
 };
+template <size_t N>
+constexpr settings_page page_of(const char *name, uint8_t saved_answer,
+                                const page_item (&items)[N], void (*before_save)() = nullptr) {
+    return {name, saved_answer, items, static_cast<uint16_t>(N), before_save};
+}
 
 // A page has at most this many items.
 constexpr uint16_t PAGE_MAX_ITEMS = 16;

@@ -14,12 +14,7 @@ constexpr page_item SOUND_ITEMS[] = {
     BACK_ITEM,
 };
 
-constexpr settings_page SOUND_PAGE = {
-    " > options > sound",        "\nRunning sound options menu.\n",
-    "\nCould not construct sound options menu.\n", "Save sound options selected.\n",
-    ANSWER_SETTINGS_SAVED,       SOUND_ITEMS,
-    sizeof SOUND_ITEMS / sizeof SOUND_ITEMS[0], nullptr,
-};
+constexpr settings_page SOUND_PAGE = page_of("sound", ANSWER_SETTINGS_SAVED, SOUND_ITEMS);
 
 }  // namespace
 

@@ -736,6 +736,23 @@ TEST_F(PauseMenu, SavedOptionsAreAppliedAndThePauseMenuStays) {
     std::remove(cfg.c_str());
 }
 
+TEST_F(PauseMenu, APageAddedAfterTheKeyboardPageIsAppliedAsWell) {
+    std::string cfg = ::testing::TempDir() + "menu_flow_pause_sound.cfg";
+    std::remove(cfg.c_str());
+    load_config(cfg.c_str(), &manager);   // (the defaults: no file yet)
+    manager.vsync = 0;   // no retrace to wait for without a display
+    // options > sound (Up twice from "video"), effects down one, save; then
+    // Escape twice resumes from the pause menu.
+    keys({DOWN, ENTER, UP, UP, ENTER, DOWN, LEFT, DOWN, DOWN, ENTER, ESC, ESC});
+    EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_PLAY);
+    EXPECT_EQ(manager.sfx_volume, 7);
+    EXPECT_EQ(config_read_int("Sound", "effects", -1), 7);
+    EXPECT_NE(log_text().find("Save sound options selected.\n\nUpdating configurations.\n"),
+              std::string::npos)
+        << log_text();
+    std::remove(cfg.c_str());
+}
+
 TEST_F(PauseMenu, SettingsThatCannotBeAppliedEndThePauseMenu) {
     std::string cfg = ::testing::TempDir() + "menu_flow_fail.cfg";
     load_config(cfg.c_str(), &manager);   // (the defaults: no file yet)
@@ -911,9 +928,7 @@ constexpr setting_row ADDED_ROWS[] = {
 };
 constexpr page_item ADDED_ITEMS[] = {setting_item(&ADDED_ROWS[0]), setting_item(&ADDED_ROWS[1]),
                                      SAVE_ITEM, BACK_ITEM};
-constexpr settings_page ADDED_PAGE = {
-    " > options > extras", "\nRunning extras menu.\n", "\nCould not construct extras menu.\n",
-    "Save extras selected.\n", ANSWER_SETTINGS_SAVED, ADDED_ITEMS, 4, nullptr};
+constexpr settings_page ADDED_PAGE = page_of("extras", ANSWER_SETTINGS_SAVED, ADDED_ITEMS);
 
 std::string label(const page_item &item, int value) {
     char out[SETTING_LABEL_SIZE];
@@ -954,7 +969,7 @@ TEST_F(MenuFlow, ARowAddedToATableIsReadLoggedShownAndWritten) {
     keys({ENTER, DOWN, RIGHT, RIGHT, RIGHT, RIGHT, RIGHT, DOWN, ENTER});
     EXPECT_EQ(run_settings_page(ADDED_PAGE, nullptr), ANSWER_SETTINGS_SAVED);
     EXPECT_EQ(std::make_tuple(wobble, span), std::make_tuple(uint8_t{1}, uint8_t{9}));
-    EXPECT_EQ(log_text(), "\nRunning extras menu.\nSave extras selected.\n");
+    EXPECT_EQ(log_text(), "\nRunning extras options menu.\nSave extras options selected.\n");
     EXPECT_TRUE(answer_saves_settings(ANSWER_SETTINGS_SAVED));
 
     // Written into its own section, kept in place, and read back.
