@@ -66,21 +66,21 @@ struct setting_row {
 
 namespace setting_rows {
 
-// The kinds of row the game has, so that each row of the table reads as
-// one line. `log` null: not logged.
+// The kinds of row the game has, so that each row of the table below
+// names only what sets it apart.
 
 // A setting of the game's own sections: read and written as a number cut
 // to its field.
 constexpr setting_row number(const char *section, const char *key, setting_field field, int def,
                              setting_log log, const char *log_line, setting_edit edit = EDIT_NONE,
                              const char *label = nullptr, const char *prompt = nullptr) {
-    return {section, key, field,   def,  READ_CUT, 0,     0,    0,
+    return {section, key,      field, def,  READ_CUT, 0,    0,    0,
             true,    log, log_line, nullptr, edit, label, prompt};
 }
 
 // One of the game's keys: logged as a number, asked for on the keyboard page.
 constexpr setting_row keyboard(const char *key, uint8_t *field, int def, const char *log_line,
-                          const char *label, const char *prompt) {
+                               const char *label, const char *prompt) {
     return number("Keyboard", key, byte_field(field), def, LOG_INT, log_line, EDIT_KEY, label,
                   prompt);
 }
@@ -88,8 +88,8 @@ constexpr setting_row keyboard(const char *key, uint8_t *field, int def, const c
 // On or off, read as any non-zero value.
 constexpr setting_row flag(const char *section, const char *key, uint8_t *field, int def,
                            const char *label) {
-    return {section, key,  byte_field(field), def,       READ_FLAG, 0,     0,      0,
-            true,    LOG_NONE, nullptr,       nullptr,   EDIT_FLIP, label, nullptr};
+    return {section, key,      byte_field(field), def,     READ_FLAG, 0,     0,      0,
+            true,    LOG_NONE, nullptr,           nullptr, EDIT_FLIP, label, nullptr};
 }
 
 // A number kept within lo..hi; anything else reads as `outside`.
@@ -132,20 +132,20 @@ inline constexpr setting_row SETTINGS[] = {
     {"Gameplay", "fps", word_field(&manager.fps), 40, READ_NONZERO, 0, 0, 0, true, LOG_UNSIGNED,
      "BPS = %u.\n", nullptr, EDIT_NONE, nullptr, nullptr},
 
-    setting_rows::keyboard("up", &manager.keymap.up, SCAN_UP, "Keyboard up = %i.\n", "up",
-                      "like to use for UP."),
-    setting_rows::keyboard("down", &manager.keymap.down, SCAN_DOWN, "Keyboard down = %i.\n", "down",
-                      "like to use for DOWN."),
-    setting_rows::keyboard("left", &manager.keymap.left, SCAN_LEFT, "Keyboard left = %i.\n", "left",
-                      "like to use for LEFT."),
+    setting_rows::keyboard("up", &manager.keymap.up, SCAN_UP, "Keyboard up = %i.\n",
+                           "up", "like to use for UP."),
+    setting_rows::keyboard("down", &manager.keymap.down, SCAN_DOWN, "Keyboard down = %i.\n",
+                           "down", "like to use for DOWN."),
+    setting_rows::keyboard("left", &manager.keymap.left, SCAN_LEFT, "Keyboard left = %i.\n",
+                           "left", "like to use for LEFT."),
     setting_rows::keyboard("right", &manager.keymap.right, SCAN_RIGHT, "Keyboard right = %i.\n",
-                      "right", "like to use for RIGHT."),
+                           "right", "like to use for RIGHT."),
     setting_rows::keyboard("breath", &manager.keymap.breath, SCAN_ALT, "Keyboard breath = %i.\n",
-                      "ice breath", "like to use for ICE BREATH."),
-    setting_rows::keyboard("pillar", &manager.keymap.pillar, SCAN_LCONTROL, "Keyboard pillar = %i.\n",
-                      "ice pillar", "like to use for ICE PILLAR."),
-    setting_rows::keyboard("spin", &manager.keymap.spin, SCAN_Z, "Keyboard spin = %i.\n", "spin",
-                      "like to use for SPIN."),
+                           "ice breath", "like to use for ICE BREATH."),
+    setting_rows::keyboard("pillar", &manager.keymap.pillar, SCAN_LCONTROL,
+                           "Keyboard pillar = %i.\n", "ice pillar", "like to use for ICE PILLAR."),
+    setting_rows::keyboard("spin", &manager.keymap.spin, SCAN_Z, "Keyboard spin = %i.\n",
+                           "spin", "like to use for SPIN."),
 
     // Edited by hand only: never written, never logged.
     {"Cheats", "ignore_time", byte_field(&manager.ignore_time), 0, READ_CUT, 0, 0, 0, false,

@@ -173,7 +173,8 @@ TEST(Config, KeysAreWrittenAndLoggedInTheGamesOrder) {
     manager.balk_x = 11;
     manager.balk_y = 12;
     manager.fps = 50;
-    manager.keymap = controls{21, 24, 22, 23, 28, 25, 27, 0, 0};   // up right down left spin breath pillar
+    // up, right, down, left, spin, breath, pillar
+    manager.keymap = controls{21, 24, 22, 23, 28, 25, 27, 0, 0};
     manager.ignore_time = 9;
     ASSERT_EQ(write_configs(&manager), 0);
     EXPECT_EQ(read_text("tundel.cfg"),
