@@ -8,10 +8,10 @@
 namespace {
 
 constexpr page_item GAMEPAD_ITEMS[] = {
-    setting_item(setting("Gamepad", "breath")),
-    setting_item(setting("Gamepad", "pillar")),
-    setting_item(setting("Gamepad", "spin")),
-    setting_item(setting("Gamepad", "pause")),
+    setting_item("Gamepad", "breath"),
+    setting_item("Gamepad", "pillar"),
+    setting_item("Gamepad", "spin"),
+    setting_item("Gamepad", "pause"),
     SAVE_ITEM,
     BACK_ITEM,
 };

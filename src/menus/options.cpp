@@ -61,10 +61,10 @@ uint8_t options_key(menu *mn, int scancode, void *context) {
 // ---- the pages ------------------------------------------------------------
 
 constexpr page_item VIDEO_ITEMS[] = {
-    setting_item(setting("Video", "fullscreen")),
+    setting_item("Video", "fullscreen"),
     setting_item(setting("Video", "screen_width"), setting("Video", "screen_height")),
-    setting_item(setting("Video", "vsync")),
-    setting_item(setting("Video", "draw_always")),
+    setting_item("Video", "vsync"),
+    setting_item("Video", "draw_always"),
     SAVE_ITEM,
     BACK_ITEM,
 };
@@ -82,12 +82,12 @@ constexpr settings_page VIDEO_PAGE =
 // The comforts that change how a game goes come after the page's own three
 // items.
 constexpr page_item GAMEPLAY_ITEMS[] = {
-    setting_item(setting("Gameplay", "balk")),
+    setting_item("Gameplay", "balk"),
     SAVE_ITEM,
     BACK_ITEM,
-    setting_item(setting("Comforts", "level_card")),
-    setting_item(setting("Comforts", "confirm_exit")),
-    setting_item(setting("Comforts", "name_entry")),
+    setting_item("Comforts", "level_card"),
+    setting_item("Comforts", "confirm_exit"),
+    setting_item("Comforts", "name_entry"),
 };
 
 constexpr settings_page GAMEPLAY_PAGE =
@@ -95,16 +95,16 @@ constexpr settings_page GAMEPLAY_PAGE =
 
 // The seven actions, then the page's two items, then the letters' roll-over.
 constexpr page_item KEYBOARD_ITEMS[] = {
-    setting_item(setting("Keyboard", "up")),
-    setting_item(setting("Keyboard", "down")),
-    setting_item(setting("Keyboard", "left")),
-    setting_item(setting("Keyboard", "right")),
-    setting_item(setting("Keyboard", "breath")),
-    setting_item(setting("Keyboard", "pillar")),
-    setting_item(setting("Keyboard", "spin")),
+    setting_item("Keyboard", "up"),
+    setting_item("Keyboard", "down"),
+    setting_item("Keyboard", "left"),
+    setting_item("Keyboard", "right"),
+    setting_item("Keyboard", "breath"),
+    setting_item("Keyboard", "pillar"),
+    setting_item("Keyboard", "spin"),
     SAVE_ITEM,
     BACK_ITEM,
-    setting_item(setting("Comforts", "letter_rollover")),
+    setting_item("Comforts", "letter_rollover"),
 };
 
 constexpr settings_page KEYBOARD_PAGE =

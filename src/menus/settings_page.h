@@ -22,6 +22,11 @@ struct page_item {
 constexpr page_item setting_item(const setting_row *row, const setting_row *second = nullptr) {
     return {ITEM_SETTING, row, second};
 }
+// The game's own settings by name: a page naming a row the table lacks
+// does not compile.
+constexpr page_item setting_item(const char *section, const char *key) {
+    return {ITEM_SETTING, setting(section, key), nullptr};
+}
 constexpr page_item SAVE_ITEM = {ITEM_SAVE, nullptr, nullptr};
 constexpr page_item BACK_ITEM = {ITEM_BACK, nullptr, nullptr};
 

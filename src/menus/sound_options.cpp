@@ -7,9 +7,9 @@
 namespace {
 
 constexpr page_item SOUND_ITEMS[] = {
-    setting_item(setting("Sound", "sound")),
-    setting_item(setting("Sound", "effects")),
-    setting_item(setting("Sound", "music")),
+    setting_item("Sound", "sound"),
+    setting_item("Sound", "effects"),
+    setting_item("Sound", "music"),
     SAVE_ITEM,
     BACK_ITEM,
 };
