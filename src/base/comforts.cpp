@@ -1,22 +1,12 @@
 // The comforts' record and the name runs are recorded under.
 #include "base/comforts.h"
 
-#include <allegro.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstring>
 
 comfort_settings comforts = DEFAULT_COMFORTS;
-
-void read_player_name(comfort_settings *s) {
-    // A text setting: the library reads it from the same checked file.
-    const char *name = get_config_string("Comforts", "player_name", "");
-    if (name == nullptr || name[0] == '\0')
-        s->player_name[0] = '\0';
-    else
-        clean_high_score_name(name, std::strlen(name), s->player_name);
-}
 
 void recorded_player_name(const comfort_settings *s, char (&out)[HIGH_SCORE_NAME_MAX + 1]) {
     const char *name = s->player_name;

@@ -7,7 +7,6 @@
 // logged, is the settings table's business.
 #include "base/config.h"
 
-#include "base/comforts.h"
 #include <allegro.h>
 #include <sys/stat.h>
 
@@ -331,7 +330,6 @@ void load_config(const char *path, game_manager *m) {
     read_config_file(path, m);
 
     read_settings(SETTINGS, SETTING_COUNT);
-    read_player_name(&comforts);
 
     // The configured mode is also the one to fall back to.
     m->cur_fullscreen = m->fullscreen;
@@ -346,8 +344,8 @@ void load_config(const char *path, game_manager *m) {
 
 uint8_t write_configs(game_manager *m) {
     write_to_log(m->log, 0, "Writing configurations to file.\n");
-    // The cheats are edited by hand only, and so is the player's name:
-    // whatever the file holds stays.
+    // The cheats and the player's name are edited by hand only: whatever the
+    // file holds stays.
     write_settings(SETTINGS, SETTING_COUNT);
 
     // The file as it is now on disk (edited by hand while the game ran,

@@ -9,16 +9,20 @@
 #include <cstdio>
 
 #include "base/comforts.h"
+#include "base/high_scores.h"
 #include "base/manager.h"
 
-// Where a setting lives: a byte or a 16-bit field (exactly one is set). A
-// value is cut to the field's width when it is stored.
+// Where a setting lives: a byte, a 16-bit field or a player's name (exactly
+// one is set). A number is cut to the field's width when it is stored.
+using player_name_text = char[HIGH_SCORE_NAME_MAX + 1];
 struct setting_field {
     uint8_t *u8;
     uint16_t *u16;
+    player_name_text *name;
 };
-constexpr setting_field byte_field(uint8_t *f) { return {f, nullptr}; }
-constexpr setting_field word_field(uint16_t *f) { return {nullptr, f}; }
+constexpr setting_field byte_field(uint8_t *f) { return {f, nullptr, nullptr}; }
+constexpr setting_field word_field(uint16_t *f) { return {nullptr, f, nullptr}; }
+constexpr setting_field name_field(player_name_text *f) { return {nullptr, nullptr, f}; }
 
 // How the number read from the file becomes the setting.
 enum setting_read : uint8_t {
@@ -26,6 +30,8 @@ enum setting_read : uint8_t {
     READ_NONZERO,   // the same, but 0 reads as the default (a rate of 0 ticks)
     READ_FLAG,      // on (1) for any value but 0
     READ_RANGE,     // a value outside lo..hi reads as `outside`
+    READ_NAME,      // a text, kept as the high-score table keeps names;
+                    // empty when missing (a name field only)
 };
 
 // How the log line shows the value.
@@ -170,6 +176,10 @@ inline constexpr setting_row SETTINGS[] = {
                        DEFAULT_COMFORTS.letter_rollover, "letter keys roll over: %s"),
 
     // A button number the pad cannot have reads as no button.
+    // Empty: runs are recorded under the login name. Written by hand only.
+    {"Comforts", "player_name", name_field(&comforts.player_name), 0, READ_NAME, 0, 0, 0, false,
+     LOG_NONE, nullptr, nullptr, EDIT_NONE, nullptr, nullptr},
+
     setting_rows::ranged("Gamepad", "breath", &comforts.pad_breath, DEFAULT_COMFORTS.pad_breath,
                          0, MAX_PAD_BUTTON, 0, EDIT_BUTTON, "ice breath",
                          "like to use for ICE BREATH."),
@@ -209,8 +219,8 @@ constexpr const setting_row *setting(const char *section, const char *key) {
     return find_setting(SETTINGS, SETTING_COUNT, section, key);
 }
 
-// A setting's value as its field holds it, and a value stored into it, cut
-// to the field's width.
+// A number setting's value as its field holds it (0 for a name), and a
+// value stored into it, cut to the field's width.
 int setting_value(const setting_row &row);
 void set_setting_value(const setting_row &row, int value);
 
