@@ -114,6 +114,7 @@ int main(int argc, char **argv) {
         case ANSWER_VIDEO_SAVED:
         case ANSWER_GAMEPLAY_SAVED:
         case ANSWER_KEYBOARD_SAVED:
+        case ANSWER_SETTINGS_SAVED:
             switch (apply_saved_settings(game_path(GAME_FILE_CONFIG, CONFIG_FILE).c_str(),
                                          &manager, answer == ANSWER_VIDEO_SAVED)) {
             case APPLY_NOT_SAVED:

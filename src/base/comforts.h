@@ -3,7 +3,7 @@
 // letter direction keys, and the gamepad's buttons. They live in their own
 // sections of the configuration file ([Comforts] and [Gamepad]); a file
 // without them reads as the defaults, which leave the game as it always
-// played.
+// played. The settings table reads and writes them.
 #pragma once
 #include <cstdint>
 
@@ -28,13 +28,6 @@ struct comfort_settings {
 constexpr comfort_settings DEFAULT_COMFORTS = {0, 1, 2, 3, 8, 0, 0, 0, ""};
 
 extern comfort_settings comforts;
-
-// Reads the two sections from the current configuration file; load_config
-// calls it. (The gamepad logs its buttons when it finds a pad.)
-void read_comfort_settings(comfort_settings *s);
-// Sets the two sections for the next write; write_configs calls it. The
-// player's name is written by hand only: what the file holds stays.
-void write_comfort_settings(const comfort_settings *s);
 
 // The name a run is recorded under without the name entry: the settings'
 // `player_name`, else the login name, else "anonymous"; cut to the table's

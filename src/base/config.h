@@ -6,19 +6,22 @@
 
 struct game_manager;
 
-// Reads every setting from `path` (defaults for what is missing), logs them,
-// and makes `path` the configuration file later writes go to. The file is
+// Reads every setting of the settings table from `path` (defaults for what
+// is missing), logs them, and makes `path` the configuration file later
+// writes go to. The table's fields are those of the one manager record and
+// of the comforts; `m` gives the log and the fallback mode. The file is
 // read as the library reads it. A file the library's reader could not take
 // safely (NUL, control characters other than tab, CR and LF, invalid UTF-8)
 // or that is absurdly long is set aside as "<path>.bad" and the defaults are
 // used.
 void load_config(const char *path, game_manager *m);
 
-// Writes the settings the option pages edit to the configuration file that
+// Writes the settings of the table to the configuration file that
 // load_config read; the cheats are left as the file has them, and the
 // extensions' sections hold only the settings that differ from their
 // defaults or that the file already had. The file is replaced whole through
-// a temporary file, keeping every line it does not set. 0 when the file was written; 1 when it could not be (the old file is
+// a temporary file, keeping every line it does not set. 0 when the file
+// was written; 1 when it could not be (the old file is
 // then untouched and an error line is in the log).
 uint8_t write_configs(game_manager *m);
 

@@ -14,6 +14,7 @@ enum menu_answer : uint8_t {
     ANSWER_NONE = 6,          // no decision yet
     ANSWER_ERROR = 7,
     ANSWER_RESTART = 8,       // restart the level (pause)
+    ANSWER_SETTINGS_SAVED = 9,   // a page added after the keyboard page saved
 };
 
 struct menu {

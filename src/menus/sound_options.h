@@ -5,8 +5,8 @@
 struct game_manager;
 struct map;
 
-// Edits a working copy of the sound settings. Saving copies them into the
-// manager record and answers ANSWER_GAMEPLAY_SAVED, which has every caller
-// write the configuration file as for the other pages; "no save & back" and
-// Escape answer ANSWER_BACK; a menu that cannot be built, ANSWER_NONE.
+// Edits a working copy of the sound settings. Saving stores them and
+// answers ANSWER_SETTINGS_SAVED, on which every caller applies and writes
+// the settings as for the other pages; "no save & back" and Escape answer
+// ANSWER_BACK; a menu that cannot be built, ANSWER_NONE.
 uint8_t do_sound_options(game_manager *m, map *level);

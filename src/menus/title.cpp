@@ -177,7 +177,7 @@ uint8_t pause_key(menu *mn, int scancode, void *context) {
         case PAUSE_OPTIONS: {
             write_to_log(manager.log, 0, "Options selected.\n");
             uint8_t answer = do_options(c->m, c->level);
-            if (answer < ANSWER_VIDEO_SAVED || answer > ANSWER_KEYBOARD_SAVED) return ANSWER_NONE;
+            if (!answer_saves_settings(answer)) return ANSWER_NONE;
             // Saved settings are in force, and on disk, before play resumes
             // (a screen chosen on the command line stays out of the file).
             uint8_t applied = apply_saved_settings(CONFIG_FILE, c->m, answer == ANSWER_VIDEO_SAVED);

@@ -156,6 +156,50 @@ TEST(Config, SavingWritesSeventeenKeysAndKeepsHandWrittenCheats) {
     EXPECT_EQ(written, expected);
 }
 
+// Each of the 17 keys with a value of its own: a save writes them in the
+// game's order of sections and keys, and the next start logs them in the
+// game's order of lines, each from its own field.
+TEST(Config, KeysAreWrittenAndLoggedInTheGamesOrder) {
+    scratch_dir dir;
+    captured_log log;
+    load_config("tundel.cfg", &manager);
+    manager.vsync = 0;
+    manager.draw_always = 4;
+    manager.show_fps = 5;
+    manager.fullscreen = 0;
+    manager.screen_width = 800;
+    manager.screen_height = 600;
+    manager.balk = 7;
+    manager.balk_x = 11;
+    manager.balk_y = 12;
+    manager.fps = 50;
+    // up, right, down, left, spin, breath, pillar
+    manager.keymap = controls{21, 24, 22, 23, 28, 25, 27, 0, 0};
+    manager.ignore_time = 9;
+    ASSERT_EQ(write_configs(&manager), 0);
+    EXPECT_EQ(read_text("tundel.cfg"),
+              "[Video]\nvsync = 0\ndraw_always = 4\nshow_fps = 5\nfullscreen = 0\n"
+              "screen_width = 800\nscreen_height = 600\n"
+              "\n[Gameplay]\nbalk = 7\nbalk_x = 11\nbalk_y = 12\nfps = 50\n"
+              "\n[Keyboard]\nup = 21\ndown = 22\nleft = 23\nright = 24\nbreath = 25\n"
+              "pillar = 27\nspin = 28\n");
+
+    captured_log reread;
+    load_config("tundel.cfg", &manager);
+    EXPECT_EQ(reread.text(),
+              "Reading configuration file.\n"
+              "Vsync off.\nDraw always on.\nShow FPS on.\nFullscreen off.\n"
+              "Screen width = 800.\nScreen height = 600.\n"
+              "Player balking on.\nBalk x = 11.\nBalk y = 12.\nBPS = 50.\n"
+              "Keyboard up = 21.\nKeyboard down = 22.\nKeyboard left = 23.\n"
+              "Keyboard right = 24.\nKeyboard breath = 25.\nKeyboard pillar = 27.\n"
+              "Keyboard spin = 28.\n");
+    EXPECT_EQ(manager.draw_always, 4);
+    EXPECT_EQ(manager.show_fps, 5);
+    EXPECT_EQ(manager.balk, 7);
+    EXPECT_EQ(manager.ignore_time, 0);   // the cheats are never written
+}
+
 TEST(Config, TheFirstSaveCreatesTheFile) {
     scratch_dir dir;
     captured_log log;

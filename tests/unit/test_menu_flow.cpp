@@ -27,12 +27,14 @@
 #include "base/config.h"
 #include "base/manager.h"
 #include "base/progress.h"
+#include "base/settings_table.h"
 #include "foundation_scratch.h"
 #include "video/screen_choice.h"
 #include "input/gamepad.h"
 #include "menus/gamepad_options.h"
 #include "menus/menu.h"
 #include "menus/options.h"
+#include "menus/settings_page.h"
 #include "menus/sound_options.h"
 #include "menus/title.h"
 #include "test_sprites.h"
@@ -276,9 +278,9 @@ TEST_F(MenuFlow, OptionsMenuLeadsToEachPage) {
         {{DOWN, DOWN, ENTER, UP, UP, UP, ENTER}, ANSWER_KEYBOARD_SAVED,
          "Keyboard options selected.\n\nRunning keyboard options menu.\n"
          "Save keyboard options selected.\n"},
-        // The sound page's save answers as the gameplay page's does: the
-        // caller writes the settings.
-        {{UP, UP, ENTER, UP, UP, ENTER}, ANSWER_GAMEPLAY_SAVED,
+        // The sound page's save has its own answer, on which the caller
+        // writes the settings as for the others.
+        {{UP, UP, ENTER, UP, UP, ENTER}, ANSWER_SETTINGS_SAVED,
          "Sound options selected.\n\nRunning sound options menu.\n"
          "Save sound options selected.\n"},
         {{DOWN, DOWN, DOWN, ENTER}, ANSWER_BACK, "Back selected.\n"},
@@ -449,7 +451,7 @@ TEST_F(MenuFlow, SoundPageVolumesStayWithinZeroToTen) {
         manager.music_volume = 3;
         script.assign(c.script.begin(), c.script.end());
         for (int k : {ESC, UP, ENTER}) script.push_back(k);   // to "back", up to "save", Enter
-        EXPECT_EQ(do_sound_options(&manager, nullptr), ANSWER_GAMEPLAY_SAVED);
+        EXPECT_EQ(do_sound_options(&manager, nullptr), ANSWER_SETTINGS_SAVED);
         EXPECT_EQ(manager.sound_on, c.on);
         EXPECT_EQ(manager.sfx_volume, c.effects);
         EXPECT_EQ(manager.music_volume, c.music);
@@ -734,6 +736,23 @@ TEST_F(PauseMenu, SavedOptionsAreAppliedAndThePauseMenuStays) {
     std::remove(cfg.c_str());
 }
 
+TEST_F(PauseMenu, APageAddedAfterTheKeyboardPageIsAppliedAsWell) {
+    std::string cfg = ::testing::TempDir() + "menu_flow_pause_sound.cfg";
+    std::remove(cfg.c_str());
+    load_config(cfg.c_str(), &manager);   // (the defaults: no file yet)
+    manager.vsync = 0;   // no retrace to wait for without a display
+    // options > sound (Up twice from "video"), effects down one, save; then
+    // Escape twice resumes from the pause menu.
+    keys({DOWN, ENTER, UP, UP, ENTER, DOWN, LEFT, DOWN, DOWN, ENTER, ESC, ESC});
+    EXPECT_EQ(do_pause_menu(&manager, level), ANSWER_PLAY);
+    EXPECT_EQ(manager.sfx_volume, 7);
+    EXPECT_EQ(config_read_int("Sound", "effects", -1), 7);
+    EXPECT_NE(log_text().find("Save sound options selected.\n\nUpdating configurations.\n"),
+              std::string::npos)
+        << log_text();
+    std::remove(cfg.c_str());
+}
+
 TEST_F(PauseMenu, SettingsThatCannotBeAppliedEndThePauseMenu) {
     std::string cfg = ::testing::TempDir() + "menu_flow_fail.cfg";
     load_config(cfg.c_str(), &manager);   // (the defaults: no file yet)
@@ -855,7 +874,7 @@ TEST_F(MenuFlow, GamepadPageAssignsButtonsFromThePad) {
           press(UP, [] { joy[0].button[4].b = 0; }), UP, UP, ENTER,
           press(B, [] { joy[0].button[9].b = 1; }), press(UP, [] { joy[0].button[9].b = 0; }),
           ENTER, ESC, DOWN, DOWN, ENTER});
-    EXPECT_EQ(do_gamepad_options(&manager, nullptr), ANSWER_GAMEPLAY_SAVED);
+    EXPECT_EQ(do_gamepad_options(&manager, nullptr), ANSWER_SETTINGS_SAVED);
     EXPECT_EQ(comforts.pad_breath, 5);
     EXPECT_EQ(comforts.pad_pause, 10);
     EXPECT_EQ(comforts.pad_pillar, DEFAULT_COMFORTS.pad_pillar);
@@ -889,9 +908,79 @@ TEST_F(MenuFlow, GamepadPageWithoutAPadSaysSoAndChangesNothing) {
     EXPECT_EQ(do_gamepad_options(&manager, nullptr), ANSWER_BACK);
     EXPECT_EQ(comforts.pad_breath, DEFAULT_COMFORTS.pad_breath);
     keys({UP, ENTER, UP, UP, ENTER});   // options > gamepad (the last item), save
-    EXPECT_EQ(do_options(&manager, nullptr), ANSWER_GAMEPLAY_SAVED);
+    EXPECT_EQ(do_options(&manager, nullptr), ANSWER_SETTINGS_SAVED);
     EXPECT_NE(log_text().find("Gamepad options selected.\n\nRunning gamepad options menu.\n"),
               std::string::npos);
+}
+
+// ---- a row added to a settings table ---------------------------------------
+
+namespace {
+
+// Two settings no code knows of: a flag and a number from 2 to 9 that is
+// logged only while the flag is on.
+uint8_t wobble, span;
+constexpr setting_row ADDED_ROWS[] = {
+    {"Extras", "wobble", byte_field(&wobble), 0, READ_FLAG, 0, 0, 0, true, LOG_ON_OFF,
+     "Wobble %s.\n", nullptr, EDIT_FLIP, "wobble: %s", nullptr},
+    {"Extras", "span", byte_field(&span), 5, READ_RANGE, 2, 9, 5, true, LOG_UNSIGNED,
+     "Span = %u.\n", "wobble", EDIT_STEP, "span: %u", nullptr},
+};
+constexpr page_item ADDED_ITEMS[] = {setting_item(&ADDED_ROWS[0]), setting_item(&ADDED_ROWS[1]),
+                                     SAVE_ITEM, BACK_ITEM};
+constexpr settings_page ADDED_PAGE = page_of("extras", ANSWER_SETTINGS_SAVED, ADDED_ITEMS);
+
+std::string label(const page_item &item, int value) {
+    char out[SETTING_LABEL_SIZE];
+    setting_item_label(item, value, 0, out);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(MenuFlow, ARowAddedToATableIsReadLoggedShownAndWritten) {
+    scratch_dir dir;
+    const struct {
+        const char *file;
+        uint8_t wobble, span;
+        const char *log;
+    } cases[] = {
+        {"", 0, 5, "Wobble off.\n"},
+        {"[extras]\nSPAN = 0x7\nwobble = 2\n", 1, 7, "Wobble on.\nSpan = 7.\n"},
+        {"[Extras]\nspan = 12\n", 0, 5, "Wobble off.\n"},   // out of range: the default
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        write_text("tundel.cfg", c.file);
+        load_config("tundel.cfg", &manager);
+        read_settings(ADDED_ROWS, 2);
+        EXPECT_EQ(std::make_tuple(wobble, span), std::make_tuple(c.wobble, c.span));
+        std::freopen(nullptr, "w+", log);
+        log_settings(log, ADDED_ROWS, 2);
+        EXPECT_EQ(log_text(), c.log);
+    }
+
+    // Shown on its page from the values in force, edited, saved.
+    manager.vsync = 0;   // no retrace to wait for without a display
+    EXPECT_EQ(label(ADDED_ITEMS[0], wobble), "wobble: off");
+    EXPECT_EQ(label(ADDED_ITEMS[1], span), "span: 5");
+    EXPECT_EQ(label(ADDED_ITEMS[1], 9), "span: 9");
+    std::freopen(nullptr, "w+", log);
+    keys({ENTER, DOWN, RIGHT, RIGHT, RIGHT, RIGHT, RIGHT, DOWN, ENTER});
+    EXPECT_EQ(run_settings_page(ADDED_PAGE, nullptr), ANSWER_SETTINGS_SAVED);
+    EXPECT_EQ(std::make_tuple(wobble, span), std::make_tuple(uint8_t{1}, uint8_t{9}));
+    EXPECT_EQ(log_text(), "\nRunning extras options menu.\nSave extras options selected.\n");
+    EXPECT_TRUE(answer_saves_settings(ANSWER_SETTINGS_SAVED));
+
+    // Written into its own section, kept in place, and read back.
+    write_settings(ADDED_ROWS, 2);
+    ASSERT_EQ(write_configs(&manager), 0);
+    const std::string text = read_text("tundel.cfg");
+    EXPECT_EQ(text.rfind("[Extras]\nspan = 9\nwobble = 1\n", 0), 0u) << text;
+    wobble = span = 0;
+    load_config("tundel.cfg", &manager);
+    read_settings(ADDED_ROWS, 2);
+    EXPECT_EQ(std::make_tuple(wobble, span), std::make_tuple(uint8_t{1}, uint8_t{9}));
 }
 
 // ---- copy_manager -----------------------------------------------------------
