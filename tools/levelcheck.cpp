@@ -191,14 +191,17 @@ std::string slide(map *m, baddie *self, int r, int c, int dx, int dy) {
 // Whether a level can be won at all, judged on a relaxed copy of its rules.
 //
 // The relaxed game lets everything happen that could happen in the real one,
-// and more: baddies never stand in the way, a placed pillar may be there or
-// not, a cube at rest is kicked from any square the hero may reach, a cube
-// may stop on any square of its slide where a pillar or another cube could
-// stop it, and a cube that made ice stays in play for further kicks. So the
-// sets it grows (squares that may become ice, squares the hero may reach,
-// squares a cube may rest on) hold at least what any real play reaches. One
-// more bound counts cubes: each cube makes at most one water square ice, so
-// a level needing more new ice than it has cubes cannot be won. When the
+// and more: baddies never stand in the way, a placed pillar or a pow may be
+// there or not, a cube at rest is kicked from any square the hero may
+// reach, a cube may stop on any square of its slide where a pillar or
+// another cube could stop it (and one hit from the side may slide on in the
+// hitter's heading), and a cube that made ice stays in play for further
+// kicks. So the sets it grows (squares that may become ice, squares the
+// hero may reach, squares a cube may rest on) hold at least what any real
+// play reaches. One more bound counts cubes: each cube makes at most one
+// water square ice, so a level needing more new ice than it has cubes
+// cannot be won; a bag a cube may knock away counts where it may be taken
+// (see the hops below). When the
 // relaxed game cannot take a bag, no real play can: "shown unwinnable" is a
 // proof. When it can, the level is only "not shown unwinnable".
 struct relaxed_source {
@@ -314,37 +317,6 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
         }
         return added;
     };
-    // hero_flood: the hero's squares on ice of old or new ice some other cube
-    // than s may have made (any cube's when s < 0), never through `skip`.
-    auto hero_flood = [&](std::vector<char> &area, long s, int skip) {
-        auto made = [&](int j) {
-            if (l.ice[j]) return true;
-            for (size_t o = 0; o < l.sources.size(); o++)
-                if (filled[o][j] && (s < 0 || o != static_cast<size_t>(s) || l.sources[o].endless)) return true;
-            return false;
-        };
-        int from = l.hero_r * C + l.hero_c;
-        if (from == skip) return;
-        area[from] = 1;
-        std::vector<int> todo{from};
-        while (!todo.empty()) {
-            int k = todo.back();
-            todo.pop_back();
-            for (int d = 0; d < 4; d++) {
-                int r = k / C + dr[d], c = k % C + dc[d], j = r * C + c;
-                if (!in(r, c) || area[j] || j == skip || !made(j)) continue;
-                if (!(l.feature[j] < 0 || l.feature[j] == FEATURE_FENCE || removable(j))) continue;
-                area[j] = 1, todo.push_back(j);
-            }
-        }
-    };
-    std::vector<std::vector<char>> hero_before(l.sources.size(), std::vector<char>(N, 0));
-    auto hero_before_without = [&](size_t s, int footing, int skip) {
-        if (!v.walk) return footing != skip;
-        std::vector<char> area(N, 0);
-        hero_flood(area, static_cast<long>(s), skip);
-        return area[footing] != 0;
-    };
     bool grew = true;
     while (grew) {
         grew = false;
@@ -374,18 +346,6 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
         }
         for (size_t s = 0; s < l.sources.size(); s++)
             for (int k = 0; k < N; k++) any_rest[k] |= rest[s][k];
-        // The squares the hero may stand on while cube s is still there to be
-        // kicked: no new ice of its own making under him (a hive's may walk on
-        // the ice an earlier one of its kind made).
-        for (size_t s = 0; s < l.sources.size(); s++) {
-            std::vector<char> &area = hero_before[s];
-            std::fill(area.begin(), area.end(), 0);
-            if (!v.walk) {
-                area[l.hero_r * C + l.hero_c] = 1;
-                continue;
-            }
-            hero_flood(area, s, -1);
-        }
         // Every kick of every cube from every square it may rest on: by the hero
         // standing behind it, a pusher there, or another cube coming from there
         // the same way (sliding on and passing its kick, or kicked from rest
@@ -396,7 +356,7 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
                 for (int d = 0; d < 4; d++) {
                     int fr = k / C - dr[d], fc = k % C - dc[d], f = fr * C + fc;
                     if (!in(fr, fc) || !ice[f]) continue;
-                    bool footing = v.kick && hero_before[s][f];
+                    bool footing = v.kick && hero[f];
                     bool helped = !fixed_stop(f) && (pushed[f] || slid[d * N + f] || kicked[d * N + f]);
                     if (!footing && !helped) continue;
                     if (!kicked[d * N + k]) kicked[d * N + k] = 1, grew = true;
@@ -427,17 +387,13 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
                                 rest[s][j] = 1, grew = true;
                         }
                         r = nr, c = nc, steps++;
-                        // A cube the hero kicked cannot sink on a square his way to
-                        // the kick went over: that square was ice then.
-                        bool sinks_here = !l.ice[j] && !filled[s][j] &&
-                                          (helped || hero_before_without(s, f, j));
-                        if (sinks_here) sank[s] = filled[s][j] = 1, ice[j] = 1, grew = true;
+                        if (!l.ice[j] && !filled[s][j]) sank[s] = filled[s][j] = 1, ice[j] = 1, grew = true;
                         if (!crossable(s, j)) break;   // it sinks here: no other cube made this ice
                         int ar = r + dy, ac = c + dx, a2 = ar * C + ac;
                         // A pillar raised there, a cube resting there or sliding across
                         // the path there, or a placed pillar, may stop it on this square.
                         int across = dy != 0 ? 2 : 0;   // the two headings across this one
-                        bool crossing = in(ar, ac) && ((slid_by[across * N + a2] | slid_by[(across + 1) * N + a2]) & others);
+                        bool crossing = in(ar, ac) && (slid[across * N + a2] || slid[(across + 1) * N + a2]);
                         bool stopper = in(ar, ac) && ((v.pillar && ice[a2] && l.feature[a2] < 0) || any_rest[a2] ||
                                                       crossing || removable(a2));
                         if (stopper && !rest[s][j]) rest[s][j] = 1, grew = true;
