@@ -220,6 +220,7 @@ struct relaxed_level {
     std::vector<std::pair<int, int>> bags;
     std::vector<std::pair<int, int>> pushers;   // a pusher kicks cubes from where it stands
     bool live_baddies = false;                   // baddies other than cube baddies: knocked on anywhere
+    bool squared_slides = true;                  // every slide stops square on each tile (see the bag hops)
 };
 
 // The mechanics a variant of a level takes away, and what it changes.
@@ -241,6 +242,9 @@ relaxed_level relax(map *m, const level_variant &v) {
     for (int r = 0; r < l.rows; r++)
         for (int c = 0; c < l.cols; c++) l.ice[r * l.cols + c] = m->tiles[r][c].type == TILE_ICE;
     if (m->player != nullptr) l.hero_r = m->player->entity->row, l.hero_c = m->player->entity->col;
+    // Slides go 1, 2, 4 or 8 pixels a tick; on tiles a multiple of 8 wide and
+    // high they stand square on every tile they cross.
+    l.squared_slides = m->tile_width % 8 == 0 && m->tile_height % 8 == 0;
     for (list_node *i = get_iterator(m->features); i; i = next_iterator(i)) {
         feature *f = static_cast<feature *>(i->data);
         int r = f->entity->row, c = f->entity->col;
@@ -429,8 +433,10 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
     // of the bags; a bag that may hop off the map needs no square).
     // A cube sliding heading d onto a bag makes it hop back, to the square the
     // cube came from, unless that square keeps goodies out: then on, one
-    // square further along. The cube was just there, so only a low wall or
-    // another bag keeps it out (a hero or baddie there meets the cube first).
+    // square further along. The cube stood square on that square just before
+    // (a sliding cube or knocked baddie that stands square on water sinks or
+    // drowns there), so it is ice, and only a low wall, the hero or another
+    // bag keeps the bag out. On other tile sizes any square may keep it out.
     // Rounds, since one bag's places may keep out another.
     std::vector<std::vector<char>> places(l.bags.size(), std::vector<char>(N, 0));
     std::vector<char> leaves(l.bags.size(), 0), onward(l.bags.size(), 0);
@@ -451,7 +457,8 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
                     int br = p / C - dr[d], bc = p % C - dc[d], fr = p / C + dr[d], fc = p % C + dc[d];
                     if (!swept[d * N + p] || !in(br, bc)) continue;
                     int back = br * C + bc, hop = back;
-                    bool walled = l.feature[back] == FEATURE_LOW_WALL;
+                    bool low_wall = l.feature[back] == FEATURE_LOW_WALL;
+                    bool walled = low_wall || hero[back] || !l.squared_slides;
                     if (walled || bags_may[back] - may[back] > 0) {   // kept out: on instead
                         if (!onward[i]) onward[i] = 1, more = true;
                         if (!in(fr, fc)) {
@@ -460,7 +467,7 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
                             continue;
                         }
                         if (!may[fr * C + fc]) may[fr * C + fc] = 1, todo.push_back(fr * C + fc), more = true;
-                        if (walled) continue;
+                        if (low_wall) continue;
                     }
                     if (!may[hop]) may[hop] = 1, todo.push_back(hop), more = true;
                 }
@@ -477,9 +484,10 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
     // hops to), so the hero who takes it is joined to its first square by
     // ice: that square counts. A bag that may hop on counts with every square
     // it may be taken on. A bag knocked off the map needs no taking; it hops
-    // off only where it is kept out of the square behind, by a low wall or by
-    // another bag still on the map then: so unless a low wall can do it, when
-    // every bag may leave, one of them is taken all the same.
+    // off only where it is kept out of the square behind, by a low wall, the
+    // hero, or another bag still on the map then: so unless a wall or the
+    // hero can do it, when every bag may leave, one of them is taken all the
+    // same.
     std::vector<std::vector<int>> terminals{{l.hero_r * C + l.hero_c}};
     bool by_wall = std::find(leaves.begin(), leaves.end(), 2) != leaves.end();
     bool all_leave = std::find(leaves.begin(), leaves.end(), 0) == leaves.end();
