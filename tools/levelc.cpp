@@ -19,7 +19,7 @@
 #include "base/safe_file.h"
 #include "world/level_file.h"
 #include "world/level_text.h"
-#include "world/map.h"
+#include "sim/map.h"
 #include "world/map_file.h"
 
 namespace {

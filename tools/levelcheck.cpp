@@ -49,15 +49,15 @@
 #include "base/config.h"
 #include "base/list.h"
 #include "base/manager.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
 #include "play/play_script.h"
-#include "world/anim.h"
+#include "sim/anim.h"
 #include "world/level_text.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 namespace {
 

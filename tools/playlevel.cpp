@@ -32,13 +32,13 @@
 #include "world/level_file.h"
 #include "base/list.h"
 #include "base/manager.h"
-#include "entities/entity.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
+#include "sim/entity.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
 #include "play/play_script.h"
-#include "world/anim.h"
+#include "sim/anim.h"
 #include "world/level_text.h"
-#include "world/map.h"
+#include "sim/map.h"
 #include "world/map_file.h"
 
 static void usage() {

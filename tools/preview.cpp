@@ -27,9 +27,9 @@
 #include "play/play_script.h"
 #include "video/draw.h"
 #include "video/video.h"
-#include "world/anim.h"
+#include "sim/anim.h"
 #include "world/level_text.h"
-#include "world/map.h"
+#include "sim/map.h"
 #include "world/map_file.h"
 
 namespace {

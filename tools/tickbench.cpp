@@ -33,15 +33,15 @@
 #include "headless_game.h"
 #include "base/config.h"
 #include "base/manager.h"
-#include "entities/baddie.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
 #include "play/play_script.h"
-#include "world/anim.h"
+#include "sim/anim.h"
 #include "world/level_text.h"
-#include "world/map.h"
-#include "world/map_logic.h"
+#include "sim/map.h"
+#include "sim/map_logic.h"
 
 namespace {
 

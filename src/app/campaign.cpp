@@ -13,7 +13,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/progress.h"
-#include "entities/player.h"
+#include "sim/player.h"
 #include "input/window.h"
 #include "menus/menu.h"
 #include "menus/notice.h"
@@ -23,7 +23,7 @@
 #include "video/level_card.h"
 #include "video/screens.h"
 #include "world/level_file.h"
-#include "world/map.h"
+#include "sim/map.h"
 #include "world/map_file.h"
 
 // Restarting from the pause menu ends the attempt as a death does.

@@ -5,13 +5,13 @@
 #include <deque>
 
 #include "base/list.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
 #include "world/level_text.h"
-#include "world/map.h"
+#include "sim/map.h"
 #include "world/map_file.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "video/draw.h"
 #include "video/event_feedback.h"
 #include "video/video.h"
-#include "world/map.h"
-#include "world/map_logic.h"
+#include "sim/map.h"
+#include "sim/map_logic.h"
 
 uint8_t play_map(map *m) {
     write_to_log(manager.log, 0, "Playing map.\n");

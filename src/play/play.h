@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/map_logic.h"
+#include "sim/map_logic.h"
 
 struct map;
 

@@ -6,15 +6,15 @@
 #include <allegro.h>
 
 #include "base/manager.h"
-#include "entities/entity.h"
-#include "entities/player.h"
-#include "entities/powers.h"
+#include "sim/entity.h"
+#include "sim/player.h"
+#include "sim/powers.h"
 #include "input/controls.h"
 #include "input/gamepad.h"
 #include "input/window.h"
-#include "world/anim.h"
-#include "world/map.h"
-#include "world/map_logic.h"
+#include "sim/anim.h"
+#include "sim/map.h"
+#include "sim/map_logic.h"
 
 // Turns the held keys into moves, turns on the spot and powers.
 static void steer_player(player *p, map *m) {

@@ -12,13 +12,13 @@
 #include "base/list.h"
 #include "base/manager.h"
 #include "base/sound_events.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/player.h"
 #include "video/draw.h"
 #include "video/video.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 namespace {
 

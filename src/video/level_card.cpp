@@ -16,7 +16,7 @@
 #include "video/backdrop.h"
 #include "video/draw.h"
 #include "video/video.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <allegro.h>
 #include <cstdint>
 
-#include "world/anim.h"
+#include "sim/anim.h"
 
 // The nested datafile of named pictures, after the nine objects found by
 // position.

@@ -15,7 +15,7 @@
 #include "input/window.h"
 #include "video/frame_copy.h"
 #include "video/game_icon.h"
-#include "world/anim.h"
+#include "sim/anim.h"
 
 BITMAP *offscreen = nullptr;
 

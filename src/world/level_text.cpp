@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "base/list.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
+#include "sim/map.h"
 #include "world/map_file.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include "base/manager.h"
 #include "base/safe_file.h"
 #include "base/world_alloc.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "fuzz_support.h"
 #include "world/level_text.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fuzz_start("level-source-fuzz");

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "world/map.h"
+#include "sim/map.h"
 #include "world/map_file.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "base/list.h"
 #include "base/manager.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/floating_text.h"
-#include "entities/player.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/floating_text.h"
+#include "sim/player.h"
+#include "sim/map.h"
 
 baddies_world::baddies_world(std::vector<std::string> rows)
     : sprites(16, 16), m(nullptr), saved_invincibility(manager.invincibility) {

@@ -2,7 +2,7 @@
 
 #include "base/list.h"
 #include "base/manager.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 features_world::features_world(uint8_t cols, uint8_t rows, uint8_t tile)
     : sprites(tile, tile),

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "base/manager.h"
-#include "entities/baddie.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
 #include "input/controls.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 map *map_from_picture(const std::vector<std::string> &rows, uint8_t tile, uint16_t time) {
     uint8_t nrows = static_cast<uint8_t>(rows.size());

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/manager.h"
-#include "world/anim.h"
+#include "sim/anim.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "base/list.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
 #include "test_sprites.h"
-#include "world/actor_index.h"
-#include "world/anim.h"
-#include "world/map.h"
-#include "world/map_logic.h"
+#include "sim/actor_index.h"
+#include "sim/anim.h"
+#include "sim/map.h"
+#include "sim/map_logic.h"
 #include "world_log_capture.h"
 
 namespace {

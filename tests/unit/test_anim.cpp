@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "base/manager.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
-#include "entities/projectile.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
+#include "sim/projectile.h"
 #include "test_sprites.h"
 #include "base/list.h"
-#include "world/anim.h"
-#include "world/map.h"
+#include "sim/anim.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 
 #include "baddies_world.h"
 #include "base/list.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/floating_text.h"
-#include "entities/player.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/floating_text.h"
+#include "sim/player.h"
+#include "sim/map.h"
 
 namespace {
 

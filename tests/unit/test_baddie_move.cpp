@@ -6,12 +6,12 @@
 
 #include "base/manager.h"
 #include "baddies_world.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "app/campaign.h"
 #include "base/manager.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
 #include "scenario.h"
 #include "base/list.h"
 #include "play/play.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "entities/entity.h"
-#include "world/map.h"
+#include "sim/entity.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
 #include "features_world.h"
 #include "base/list.h"
-#include "world/anim.h"
-#include "world/map.h"
+#include "sim/anim.h"
+#include "sim/map.h"
 
 namespace {
 

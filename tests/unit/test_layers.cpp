@@ -19,7 +19,7 @@ namespace {
 
 const std::map<std::string, int> &layer_of() {
     static const std::map<std::string, int> layers = {
-        {"base", 0}, {"input", 0}, {"world", 1}, {"entities", 1},
+        {"base", 0}, {"input", 0}, {"sim", 1}, {"world", 1},
         {"video", 2}, {"play", 3},  {"menus", 4}, {"app", 5}, {"editor", 5},
     };
     return layers;

@@ -14,7 +14,7 @@
 #include "video/backdrop.h"
 #include "video/level_card.h"
 #include "video/video.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/player.h"
 #include "test_sprites.h"
 #include "base/world_alloc.h"
 #include "world/level_text.h"
-#include "world/map.h"
+#include "sim/map.h"
 #include "world/map_file.h"
 
 namespace {

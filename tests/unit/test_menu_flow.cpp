@@ -37,7 +37,7 @@
 #include "menus/title.h"
 #include "test_sprites.h"
 #include "video/video.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 
 #include "base/comforts.h"
 #include "base/manager.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
 #include "scenario.h"
 #include "base/list.h"
 #include "play/play.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 namespace {
 

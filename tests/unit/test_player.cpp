@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "base/manager.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/player.h"
 #include "scenario.h"
 #include "base/list.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 // distance of 6 pixels.
 #include <gtest/gtest.h>
 
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
-#include "entities/powers.h"
-#include "entities/projectile.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
+#include "sim/powers.h"
+#include "sim/projectile.h"
 #include "features_world.h"
 #include "base/list.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 namespace {
 

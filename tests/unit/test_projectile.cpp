@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/projectile.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/projectile.h"
 #include "features_world.h"
 #include "base/list.h"
-#include "world/map.h"
+#include "sim/map.h"
 
 namespace {
 

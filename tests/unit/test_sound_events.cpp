@@ -9,12 +9,12 @@
 
 #include "base/manager.h"
 #include "base/sound_events.h"
-#include "entities/baddie.h"
-#include "entities/feature.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/feature.h"
+#include "sim/player.h"
 #include "scenario.h"
-#include "world/map.h"
-#include "world/map_logic.h"
+#include "sim/map.h"
+#include "sim/map_logic.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "base/manager.h"
-#include "world/anim.h"
-#include "world/map.h"
+#include "sim/anim.h"
+#include "sim/map.h"
 #include "world/map_file.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
 #include "features_world.h"
-#include "world/map.h"
-#include "world/tile_rules.h"
+#include "sim/map.h"
+#include "sim/tile_rules.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "entities/sound_cues.h"
+#include "sim/sound_cues.h"
 
 #include "base/sound_events.h"
-#include "entities/baddie.h"
+#include "sim/baddie.h"
 
 namespace {
 

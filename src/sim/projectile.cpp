@@ -1,17 +1,17 @@
 // Ice-breath shots: fly straight for a number of squares, freeze the first
 // live baddie they meet, and are spent on any baddie or solid feature.
-#include "entities/projectile.h"
+#include "sim/projectile.h"
 
 #include <new>
 
 #include "base/list.h"
 #include "base/log.h"
 #include "base/manager.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "world/anim.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/anim.h"
+#include "sim/map.h"
 
 projectile *construct_projectile(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,
                                  map *m) {

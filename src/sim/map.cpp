@@ -1,6 +1,6 @@
 // One level: the tile grid, the actors and the time, and the operations that
 // build, copy, free and query it.
-#include "world/map.h"
+#include "sim/map.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,15 +11,15 @@
 #include "base/manager.h"
 #include "base/tundel.h"
 #include "base/world_alloc.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/floating_text.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
-#include "entities/projectile.h"
-#include "world/actor_index.h"
-#include "world/anim.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/floating_text.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
+#include "sim/projectile.h"
+#include "sim/actor_index.h"
+#include "sim/anim.h"
 #include "world/map_file.h"
 
 namespace {

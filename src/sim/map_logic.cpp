@@ -1,18 +1,18 @@
 // The map logic of one tick: every actor in its fixed order, the removal of
 // finished actors, the level's time, and how the attempt stands.
-#include "world/map_logic.h"
+#include "sim/map_logic.h"
 
 #include "base/list.h"
 #include "base/manager.h"
 #include "base/sound_events.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/floating_text.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
-#include "entities/projectile.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/floating_text.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
+#include "sim/projectile.h"
+#include "sim/map.h"
 
 bool hero_can_act(const player *p) {
     return p->status != PLAYER_DYING && p->status != PLAYER_CLEARED &&

@@ -13,7 +13,7 @@
 // datafile it was built from: it is rebuilt when manager.sprites points
 // elsewhere, and forget_sprite_lookups() drops it when a datafile is freed
 // (another may be loaded at the same address).
-#include "world/anim.h"
+#include "sim/anim.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -28,13 +28,13 @@
 #include "base/list.h"
 #include "base/log.h"
 #include "base/manager.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
-#include "entities/projectile.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
+#include "sim/projectile.h"
+#include "sim/map.h"
 
 namespace {
 

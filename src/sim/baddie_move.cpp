@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "base/list.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
-#include "world/actor_index.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
+#include "sim/actor_index.h"
+#include "sim/map.h"
 
 namespace {
 

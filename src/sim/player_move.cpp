@@ -4,12 +4,12 @@
 // for three quarters of the way to the next square it is made from that
 // one; in between the key is ignored. A reversal, or the current direction
 // again, only takes effect on the next square.
-#include "entities/player.h"
+#include "sim/player.h"
 
 #include "base/manager.h"
-#include "entities/entity.h"
-#include "world/map.h"
-#include "world/tile_rules.h"
+#include "sim/entity.h"
+#include "sim/map.h"
+#include "sim/tile_rules.h"
 
 static void turn_and_walk(player *p, map *m, int8_t dx, int8_t dy) {
     set_heading(p->entity, dx, dy);

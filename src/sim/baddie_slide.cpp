@@ -3,12 +3,12 @@
 // cubes, bounce and collect; knocked baddies carry others off or vanish.
 #include <cstdio>
 
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "world/map.h"
-#include "world/tile_rules.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/map.h"
+#include "sim/tile_rules.h"
 
 namespace {
 

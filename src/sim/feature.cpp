@@ -1,7 +1,7 @@
 // Features: pillars, blocks, hives, the pow, bouncers and partial obstacles.
 // A feature never moves on its own; it acts when its animation ends (hives
 // releasing, bouncers kicking back) or when the hero breathes on it (pow).
-#include "entities/feature.h"
+#include "sim/feature.h"
 
 #include <new>
 
@@ -9,10 +9,10 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/sound_events.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "world/anim.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/anim.h"
+#include "sim/map.h"
 
 // Frees whatever part of a feature has been built.
 static void free_feature_parts(feature *f) {

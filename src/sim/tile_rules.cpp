@@ -2,14 +2,14 @@
 // Each test runs its checks in order and the first blocker answers no. Only
 // the first actor of each list that overlaps the tile is looked at, and the
 // asking actor itself is not left out: it may find itself.
-#include "world/tile_rules.h"
+#include "sim/tile_rules.h"
 
 #include "base/sound_events.h"
-#include "entities/baddie.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "entities/player.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/player.h"
+#include "sim/map.h"
 
 static bool inside(const map *m, uint8_t row, uint8_t col) {
     return row < m->rows && col < m->cols;

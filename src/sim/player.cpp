@@ -1,6 +1,6 @@
 // The hero: construction, statuses, the per-tick logic and his contacts.
 // Turning and walking on key requests live in player_move.cpp.
-#include "entities/player.h"
+#include "sim/player.h"
 
 #include <cstdlib>
 
@@ -8,12 +8,12 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/sound_events.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "world/anim.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/anim.h"
+#include "sim/map.h"
 
 player *construct_player(uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_t status, map *m) {
     player *p = static_cast<player *>(std::malloc(sizeof(player)));

@@ -1,16 +1,16 @@
 // The hero's actions besides walking. Both act on the square in front of
 // him: the nearest square lying wholly beyond his box along his heading.
-#include "entities/powers.h"
+#include "sim/powers.h"
 
 #include "base/manager.h"
 #include "base/sound_events.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/player.h"
-#include "entities/projectile.h"
-#include "world/map.h"
-#include "world/tile_rules.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/player.h"
+#include "sim/projectile.h"
+#include "sim/map.h"
+#include "sim/tile_rules.h"
 
 // Whether the hero counts as standing at the square he is entering, for a
 // kick: squared, or within the balk distance of arriving on it.

@@ -1,15 +1,15 @@
 // The tile index of a map's actors.
-#include "world/actor_index.h"
+#include "sim/actor_index.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "base/list.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/goodie.h"
-#include "world/map.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/goodie.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Goodies: red bags, bonus items and extra lives; their collection, the
 // one-tile hop of a pushed bag, and what they may share a tile with.
-#include "entities/goodie.h"
+#include "sim/goodie.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,14 +8,14 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/sound_events.h"
-#include "entities/baddie.h"
-#include "entities/entity.h"
-#include "entities/feature.h"
-#include "entities/floating_text.h"
-#include "entities/player.h"
-#include "world/anim.h"
-#include "world/map.h"
-#include "world/tile_rules.h"
+#include "sim/baddie.h"
+#include "sim/entity.h"
+#include "sim/feature.h"
+#include "sim/floating_text.h"
+#include "sim/player.h"
+#include "sim/anim.h"
+#include "sim/map.h"
+#include "sim/tile_rules.h"
 
 static uint16_t goodie_points(uint32_t kind) {
     switch (kind) {

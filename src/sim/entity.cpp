@@ -1,14 +1,14 @@
 // The entity every actor owns: grid and pixel position, box, heading, speed
 // and animation counters, with the primitive moves and overlap tests.
-#include "entities/entity.h"
+#include "sim/entity.h"
 
 #include <cstring>
 
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/world_alloc.h"
-#include "world/actor_index.h"
-#include "world/map.h"
+#include "sim/actor_index.h"
+#include "sim/map.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
 // Baddies: the record and its kinds, construction, entering a status, the
 // per-tick driver, the square logic with the freeze timer, and what follows
 // the end of a status's animation.
-#include "entities/baddie.h"
+#include "sim/baddie.h"
 
 #include <cstdio>
 #include <new>
 
 #include "base/log.h"
 #include "base/manager.h"
-#include "entities/entity.h"
-#include "entities/floating_text.h"
-#include "entities/player.h"
-#include "entities/sound_cues.h"
-#include "world/anim.h"
-#include "world/map.h"
-#include "world/tile_rules.h"
+#include "sim/entity.h"
+#include "sim/floating_text.h"
+#include "sim/player.h"
+#include "sim/sound_cues.h"
+#include "sim/anim.h"
+#include "sim/map.h"
+#include "sim/tile_rules.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Floating texts: points and goodie messages that rise and vanish.
-#include "entities/floating_text.h"
+#include "sim/floating_text.h"
 
 #include <allegro.h>
 
@@ -8,8 +8,8 @@
 
 #include "base/ingame_font.h"
 #include "base/list.h"
-#include "entities/entity.h"
-#include "world/map.h"
+#include "sim/entity.h"
+#include "sim/map.h"
 
 floating_text *construct_floating_text(const char *text, int16_t x, int16_t y, int16_t vx,
                                        int16_t vy, uint16_t life) {
