@@ -13,8 +13,8 @@
 //     rest are in his way);
 //   - whether the level as it stands, and the variant without the idea its
 //     card teaches (solutions/level_05.idea), can be shown unwinnable on a
-//     relaxed game (see relaxed_winnable), and whether losing any one cube
-//     that can melt or be lost is shown fatal;
+//     relaxed game (see relaxed_winnable), whether losing any one cube
+//     that can melt or be lost is shown fatal, and which cube melts first;
 //   - the level time against its recorded solutions, played once for each
 //     seed, and the share of ticks the first seed's solution holds no key.
 //     The solutions lie in solutions/ beside the source: level_05.keys
