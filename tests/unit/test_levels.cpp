@@ -209,7 +209,7 @@ void write_file(const std::string &path, const std::string &text) {
 
 // Levels whose idea levelcheck does not yet show necessary: they await a
 // redesign (or a finer relaxed game).
-constexpr int AWAITING_IDEA[] = {12, 14};
+constexpr int AWAITING_IDEA[] = {12};
 
 bool awaits(const int *begin, const int *end, int n) { return std::find(begin, end, n) != end; }
 
