@@ -8,7 +8,6 @@
 #include <allegro.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -207,12 +206,6 @@ void write_file(const std::string &path, const std::string &text) {
 
 }  // namespace
 
-// Levels whose idea levelcheck does not yet show necessary: they await a
-// redesign (or a finer relaxed game).
-constexpr int AWAITING_IDEA[] = {12};
-
-bool awaits(const int *begin, const int *end, int n) { return std::find(begin, end, n) != end; }
-
 // From level 2 on, walking to the bags is never enough; every level's time
 // is 1.5 to 4 times what its recorded solutions need, seed by seed; the idea
 // its card teaches is shown necessary, no cube is lost silently, and its
@@ -220,8 +213,7 @@ bool awaits(const int *begin, const int *end, int n) { return std::find(begin, e
 TEST(LevelDesign, EveryLevelPassesTheDesignChecks) {
     for (int n = 0; n < LEVELS; n++) {
         std::string out, args = n >= 2 ? "--puzzle " : "";
-        if (!awaits(std::begin(AWAITING_IDEA), std::end(AWAITING_IDEA), n)) args += "--ideas ";
-        args += "--waiting 20 ";
+        args += "--ideas --waiting 20 ";
         args += "--clock 1.5:4 --seeds " + std::to_string(SEEDS) + " " +
                 level_name((source_root() + "/data/levels").c_str(), n, "txt");
         EXPECT_EQ(levelcheck(args, &out), 0) << out;
