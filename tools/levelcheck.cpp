@@ -13,8 +13,8 @@
 //     rest are in his way);
 //   - whether the level as it stands, and the variant without the idea its
 //     card teaches (solutions/level_05.idea), can be shown unwinnable on a
-//     relaxed game (see relaxed_winnable), and whether losing any one cube
-//     that can melt or be lost is shown fatal;
+//     relaxed game (see relaxed_winnable), whether losing any one cube
+//     that can melt or be lost is shown fatal, and which cube melts first;
 //   - the level time against its recorded solutions, played once for each
 //     seed, and the share of ticks the first seed's solution holds no key.
 //     The solutions lie in solutions/ beside the source: level_05.keys
@@ -191,14 +191,17 @@ std::string slide(map *m, baddie *self, int r, int c, int dx, int dy) {
 // Whether a level can be won at all, judged on a relaxed copy of its rules.
 //
 // The relaxed game lets everything happen that could happen in the real one,
-// and more: baddies never stand in the way, a placed pillar may be there or
-// not, a cube at rest is kicked from any square the hero may reach, a cube
-// may stop on any square of its slide where a pillar or another cube could
-// stop it, and a cube that made ice stays in play for further kicks. So the
-// sets it grows (squares that may become ice, squares the hero may reach,
-// squares a cube may rest on) hold at least what any real play reaches. One
-// more bound counts cubes: each cube makes at most one water square ice, so
-// a level needing more new ice than it has cubes cannot be won. When the
+// and more: baddies never stand in the way, a placed pillar or a pow may be
+// there or not, a cube at rest is kicked from any square the hero may
+// reach, a cube may stop on any square of its slide where a pillar or
+// another cube could stop it (and one hit from the side may slide on in the
+// hitter's heading), and a cube that made ice stays in play for further
+// kicks. So the sets it grows (squares that may become ice, squares the
+// hero may reach, squares a cube may rest on) hold at least what any real
+// play reaches. One more bound counts cubes: each cube makes at most one
+// water square ice, so a level needing more new ice than it has cubes
+// cannot be won; a bag a cube may knock away counts where it may be taken
+// (see the hops below). When the
 // relaxed game cannot take a bag, no real play can: "shown unwinnable" is a
 // proof. When it can, the level is only "not shown unwinnable".
 struct relaxed_source {
@@ -216,6 +219,8 @@ struct relaxed_level {
     std::vector<relaxed_source> sources;
     std::vector<std::pair<int, int>> bags;
     std::vector<std::pair<int, int>> pushers;   // a pusher kicks cubes from where it stands
+    bool live_baddies = false;                   // baddies other than cube baddies: knocked on anywhere
+    bool squared_slides = true;                  // every slide stops square on each tile (see the bag hops)
 };
 
 // The mechanics a variant of a level takes away, and what it changes.
@@ -237,6 +242,9 @@ relaxed_level relax(map *m, const level_variant &v) {
     for (int r = 0; r < l.rows; r++)
         for (int c = 0; c < l.cols; c++) l.ice[r * l.cols + c] = m->tiles[r][c].type == TILE_ICE;
     if (m->player != nullptr) l.hero_r = m->player->entity->row, l.hero_c = m->player->entity->col;
+    // Slides go 1, 2, 4 or 8 pixels a tick; on tiles a multiple of 8 wide and
+    // high they stand square on every tile they cross.
+    l.squared_slides = m->tile_width % 8 == 0 && m->tile_height % 8 == 0;
     for (list_node *i = get_iterator(m->features); i; i = next_iterator(i)) {
         feature *f = static_cast<feature *>(i->data);
         int r = f->entity->row, c = f->entity->col;
@@ -251,6 +259,7 @@ relaxed_level relax(map *m, const level_variant &v) {
         int r = b->entity->row, c = b->entity->col;
         if (!inside(m, r, c) || listed(v.removed, r, c)) continue;
         if (b->kind == BADDIE_PUSHER) l.pushers.push_back({r, c});
+        if (b->kind != BADDIE_CUBE) l.live_baddies = true;   // a frozen one thaws
         if (b->kind != BADDIE_CUBE) continue;
         bool frozen = b->status == BADDIE_FROZEN || b->status == BADDIE_THAWING;
         if (!frozen && !v.freeze) continue;
@@ -271,14 +280,16 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
     const int R = l.rows, C = l.cols, N = R * C;
     static const int dr[] = {-1, 1, 0, 0}, dc[] = {0, 0, -1, 1};
     auto in = [&](int r, int c) { return r >= 0 && c >= 0 && r < R && c < C; };
-    auto removable = [&](int k) { return l.feature[k] == FEATURE_PILLAR && v.pillar; };
-    // Fixed features stop cubes; a placed pillar only while it stands.
+    // A placed pillar may be taken away, and a pow goes once breathed on.
+    auto removable = [&](int k) { return (l.feature[k] == FEATURE_PILLAR && v.pillar) || l.feature[k] == FEATURE_POW; };
+    // Fixed features stop cubes; a placed pillar or a pow only while it stands.
     auto fixed_stop = [&](int k) {
         int f = l.feature[k];
         return f >= 0 && f != FEATURE_LOW_WALL && f != FEATURE_FENCE && !removable(k);
     };
-    std::vector<char> ice(l.ice.begin(), l.ice.end()), hero(N, 0), passed(N, 0), any_rest(N, 0), pushed(N, 0);
+    std::vector<char> ice(l.ice.begin(), l.ice.end()), hero(N, 0), any_rest(N, 0), pushed(N, 0);
     std::vector<char> slid(4 * N, 0);     // slid[d * N + k]: a cube may slide onto k heading d
+    std::vector<uint64_t> slid_by(4 * N, 0);   // which cubes (one bit each, modulo 64) may slide there
     std::vector<char> kicked(4 * N, 0);   // kicked[d * N + k]: a cube at rest on k may be kicked heading d
     std::vector<std::vector<char>> rest(l.sources.size(), std::vector<char>(N, 0));
     std::vector<std::vector<char>> walked(l.sources.size(), std::vector<char>(N, 0));
@@ -368,8 +379,17 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
                             if (steps > 0 && !rest[s][r * C + c]) rest[s][r * C + c] = 1, grew = true;
                             break;
                         }
-                        passed[j] = 1;
                         if (!slid[heading * N + j]) slid[heading * N + j] = 1, grew = true;
+                        uint64_t me = uint64_t{1} << (s % 64);
+                        uint64_t others = l.sources[s].endless || l.sources.size() > 64 ? ~uint64_t{0} : ~me;   // another cube at the same time
+                        if (!(slid_by[heading * N + j] & me)) slid_by[heading * N + j] |= me, grew = true;
+                        // A cube sliding into this one from the side sends it on
+                        // in its own heading from here, as if kicked.
+                        for (int h = (heading < 2 ? 2 : 0); h < (heading < 2 ? 4 : 2); h++) {
+                            int br = nr - dr[h], bc = nc - dc[h];
+                            if (in(br, bc) && (slid_by[h * N + br * C + bc] & others) != 0 && !rest[s][j])
+                                rest[s][j] = 1, grew = true;
+                        }
                         r = nr, c = nc, steps++;
                         if (!l.ice[j] && !filled[s][j]) sank[s] = filled[s][j] = 1, ice[j] = 1, grew = true;
                         if (!crossable(s, j)) break;   // it sinks here: no other cube made this ice
@@ -386,28 +406,124 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
             }
         }
     }
-    // Each bag on the hero's squares, or on a square a cube slides over (it may knock
-    // the bag anywhere); then the new ice the hero needs against the cubes that made any.
+    // Where each bag may be. A cube (or a baddie it knocked on) sliding over a
+    // bag makes it hop one square along its line, back or on; so a bag may be
+    // on any square such hops lead to. A knocked baddie flies on in the cube's
+    // heading past where the cube stops, until a feature that stops it.
+    // A live baddie other than a cube baddie may be anywhere; a cube baddie
+    // only where it walks.
+    std::vector<char> live(N, l.live_baddies ? 1 : 0), swept(slid);
+    for (size_t s = 0; s < l.sources.size(); s++)
+        for (int k = 0; k < N; k++) live[k] |= walked[s][k];
+    for (int d = 0; d < 4; d++)
+        for (int k = 0; k < N; k++) {
+            if (!slid[d * N + k] || !in(k / C + dr[d], k % C + dc[d]) || !live[k + dr[d] * C + dc[d]]) continue;
+            for (int r = k / C + dr[d], c = k % C + dc[d]; in(r, c) && !fixed_stop(r * C + c);
+                 r += dr[d], c += dc[d]) {
+                swept[d * N + r * C + c] = 1;
+                if (!ice[r * C + c]) break;   // it drowns here
+            }
+        }
     int cubes = 0;
     bool endless = false;
     for (size_t s = 0; s < l.sources.size(); s++)
         if (sank[s]) cubes++, endless = endless || l.sources[s].endless;
-    // The fewest water squares joining the hero to every bag that stays put
-    // (a tree through the hero's squares, found square by square over subsets of the bags).
-    std::vector<int> terminals{l.hero_r * C + l.hero_c};
-    for (auto [br, bc] : l.bags) {
-        int b = br * C + bc;
-        if (passed[b]) continue;
-        if (!hero[b]) {
-            *why = "the bag at " + at(br, bc) + " is out of reach";
+    // The fewest water squares joining the hero to one square of each bag
+    // (a tree through the hero's squares, found square by square over subsets
+    // of the bags; a bag that may hop off the map needs no square).
+    // A cube sliding heading d onto a bag makes it hop back, to the square the
+    // cube came from, unless that square keeps goodies out: then on, one
+    // square further along. The cube stood square on that square just before
+    // (a sliding cube or knocked baddie that stands square on water sinks or
+    // drowns there), so it is ice, and only a low wall, the hero or another
+    // bag keeps the bag out. On other tile sizes any square may keep it out.
+    // Rounds, since one bag's places may keep out another.
+    std::vector<std::vector<char>> places(l.bags.size(), std::vector<char>(N, 0));
+    std::vector<char> leaves(l.bags.size(), 0), onward(l.bags.size(), 0);
+    std::vector<int> bags_may(N, 0);   // how many bags may be on each square
+    for (bool more = true; more;) {
+        more = false;
+        for (size_t i = 0; i < l.bags.size(); i++) {
+            std::vector<char> &may = places[i];
+            std::vector<int> todo;
+            for (int k = 0; k < N; k++)
+                if (may[k]) todo.push_back(k);
+            int home = l.bags[i].first * C + l.bags[i].second;
+            if (!may[home]) may[home] = 1, todo.push_back(home);
+            while (!todo.empty()) {
+                int p = todo.back();
+                todo.pop_back();
+                for (int d = 0; d < 4; d++) {
+                    int br = p / C - dr[d], bc = p % C - dc[d], fr = p / C + dr[d], fc = p % C + dc[d];
+                    if (!swept[d * N + p] || !in(br, bc)) continue;
+                    int back = br * C + bc, hop = back;
+                    bool low_wall = l.feature[back] == FEATURE_LOW_WALL;
+                    bool walled = low_wall || hero[back] || !l.squared_slides;
+                    if (walled || bags_may[back] - may[back] > 0) {   // kept out: on instead
+                        if (!onward[i]) onward[i] = 1, more = true;
+                        if (!in(fr, fc)) {
+                            char how = walled ? 2 : 1;
+                            if (leaves[i] < how) leaves[i] = how, more = true;
+                            continue;
+                        }
+                        if (!may[fr * C + fc]) may[fr * C + fc] = 1, todo.push_back(fr * C + fc), more = true;
+                        if (low_wall) continue;
+                    }
+                    if (!may[hop]) may[hop] = 1, todo.push_back(hop), more = true;
+                }
+            }
+        }
+        for (int k = 0; k < N; k++) {
+            int n = 0;
+            for (size_t i = 0; i < l.bags.size(); i++) n += places[i][k];
+            if (n != bags_may[k]) bags_may[k] = n, more = true;
+        }
+    }
+    // A bag that only ever hops back lies on new or old ice all the way from
+    // where it started (the cube that knocks it was just on the square it
+    // hops to), so the hero who takes it is joined to its first square by
+    // ice: that square counts. A bag that may hop on counts with every square
+    // it may be taken on. A bag knocked off the map needs no taking; it hops
+    // off only where it is kept out of the square behind, by a low wall, the
+    // hero, or another bag still on the map then: so unless a wall or the
+    // hero can do it, when every bag may leave, one of them is taken all the
+    // same.
+    std::vector<std::vector<int>> terminals{{l.hero_r * C + l.hero_c}};
+    bool by_wall = std::find(leaves.begin(), leaves.end(), 2) != leaves.end();
+    bool all_leave = std::find(leaves.begin(), leaves.end(), 0) == leaves.end();
+    if (!l.bags.empty() && all_leave && !by_wall) {
+        std::vector<int> last_one;
+        for (size_t i = 0; i < l.bags.size(); i++)
+            for (int p = 0; p < N; p++)
+                if (places[i][p] && hero[p]) last_one.push_back(p);
+        if (last_one.empty()) {
+            *why = "no bag is in reach, and one of them stays on the map";
             return false;
         }
-        if (terminals.size() < 10) terminals.push_back(b);   // a subset still bounds the count
+        terminals.push_back(last_one);
+    }
+    for (size_t i = 0; i < l.bags.size(); i++) {
+        if (onward[i]) continue;
+        int home = l.bags[i].first * C + l.bags[i].second;
+        std::fill(places[i].begin(), places[i].end(), 0);
+        places[i][home] = 1;
+    }
+    for (size_t i = 0; i < l.bags.size(); i++) {
+        if (leaves[i]) continue;
+        std::vector<int> reached;
+        for (int p = 0; p < N; p++)
+            if (places[i][p] && hero[p]) reached.push_back(p);
+        if (reached.empty()) {
+            *why = "the bag at " + at(l.bags[i].first, l.bags[i].second) + " is out of reach";
+            return false;
+        }
+        if (terminals.size() < 10) terminals.push_back(reached);   // a subset still bounds the count
     }
     const int T = static_cast<int>(terminals.size()), FULL = (1 << T) - 1, FAR = 1 << 20;
     auto water = [&](int k) { return l.ice[k] ? 0 : 1; };
     std::vector<std::vector<int>> tree(FULL + 1, std::vector<int>(N, FAR));
-    for (int t = 0; t < T; t++) tree[1 << t][terminals[t]] = 0;
+    for (int t = 0; t < T; t++)
+        for (int p : terminals[t]) tree[1 << t][p] = water(p);
     for (int mask = 1; mask <= FULL; mask++) {
         std::vector<int> &cost = tree[mask];
         for (int sub = (mask - 1) & mask; sub > 0; sub = (sub - 1) & mask)
@@ -427,7 +543,7 @@ bool relaxed_winnable(const relaxed_level &l, const level_variant &v, std::strin
             }
         }
     }
-    int needed = tree[FULL][terminals[0]];
+    int needed = tree[FULL][terminals[0][0]];
     if (!endless && needed > cubes) {
         *why = "the bags need " + std::to_string(needed) + " squares of new ice and only " +
                std::to_string(cubes) + " cube" + (cubes == 1 ? "" : "s") + " can make any";
@@ -643,7 +759,12 @@ int check_level(const std::string &path, const requirements &req) {
     }
 
     // Losing one cube: each cube that can melt or be lost, taken out in turn.
+    // The first to melt is one of them: placed cubes all start their freeze
+    // with the level, so left alone they melt on the same tick, the first in
+    // the level's order first; a cube baddie melts only after the player
+    // freezes it, so where no cube is placed any of them may be the first.
     int fatal = 0, losable = 0;
+    std::string first_melt;
     for (list_node *i = get_iterator(m->baddies); i; i = next_iterator(i)) {
         baddie *b = static_cast<baddie *>(i->data);
         if (b->kind != BADDIE_CUBE || b->hive != nullptr) continue;   // a hive's cube comes back
@@ -651,10 +772,22 @@ int check_level(const std::string &path, const requirements &req) {
         lost.removed.push_back({b->entity->row, b->entity->col});
         bool still = relaxed_winnable(relax(m, lost), lost, &why);
         losable++, fatal += !still;
-        std::printf("  losing the %s at %s: %s\n", b->status == BADDIE_FROZEN ? "cube" : "cube baddie",
-                    at(b->entity->row, b->entity->col).c_str(),
-                    still ? "not shown unwinnable" : ("shown unwinnable: " + why).c_str());
+        std::string verdict = still ? "not shown unwinnable" : "shown unwinnable: " + why;
+        bool placed = b->status == BADDIE_FROZEN || b->status == BADDIE_THAWING;
+        std::printf("  losing the %s at %s: %s\n", placed ? "cube" : "cube baddie",
+                    at(b->entity->row, b->entity->col).c_str(), verdict.c_str());
+        if (placed && first_melt.empty())
+            first_melt = "the cube at " + at(b->entity->row, b->entity->col) + ", gone at tick " +
+                         std::to_string(CUBE_GONE_AFTER) + " unless breathed on (placed cubes melt together, " +
+                         "the first in the level's order first): " + verdict;
     }
+    if (losable == 0)
+        first_melt = "no cube to melt";
+    else if (first_melt.empty())
+        first_melt = "no placed cube: whichever cube baddie is frozen first, so as for losing any one cube";
+    else if (m->time <= CUBE_GONE_AFTER)
+        first_melt = "none: the level time (" + std::to_string(m->time) + ") ends before a placed cube melts";
+    std::printf("  first cube to melt: %s\n", first_melt.c_str());
     bool card_says = m->text_2 != nullptr && contains_word(m->text_2, "every cube counts") &&
                      (contains_word(m->text_2, "thaw") || contains_word(m->text_2, "melt"));
     bool silent = fatal > 0 && !card_says;

@@ -8,7 +8,6 @@
 #include <allegro.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -207,12 +206,6 @@ void write_file(const std::string &path, const std::string &text) {
 
 }  // namespace
 
-// Levels whose idea levelcheck does not yet show necessary: they await a
-// redesign (or a finer relaxed game).
-constexpr int AWAITING_IDEA[] = {9, 10, 11, 12, 14, 15};
-
-bool awaits(const int *begin, const int *end, int n) { return std::find(begin, end, n) != end; }
-
 // From level 2 on, walking to the bags is never enough; every level's time
 // is 1.5 to 4 times what its recorded solutions need, seed by seed; the idea
 // its card teaches is shown necessary, no cube is lost silently, and its
@@ -220,8 +213,7 @@ bool awaits(const int *begin, const int *end, int n) { return std::find(begin, e
 TEST(LevelDesign, EveryLevelPassesTheDesignChecks) {
     for (int n = 0; n < LEVELS; n++) {
         std::string out, args = n >= 2 ? "--puzzle " : "";
-        if (!awaits(std::begin(AWAITING_IDEA), std::end(AWAITING_IDEA), n)) args += "--ideas ";
-        args += "--waiting 20 ";
+        args += "--ideas --waiting 20 ";
         args += "--clock 1.5:4 --seeds " + std::to_string(SEEDS) + " " +
                 level_name((source_root() + "/data/levels").c_str(), n, "txt");
         EXPECT_EQ(levelcheck(args, &out), 0) << out;
@@ -292,9 +284,10 @@ TEST(LevelDesign, TheCheckToolJudgesWalkingCubesAndClocks) {
 
 // levelcheck's relaxed game on small levels of its own: an idea shown
 // necessary or not, the count of cubes against the new ice the bags need,
-// a single lost cube with and without a card that warns of it, a cube
-// baddie that walks only until it is frozen, and the waiting share of a
-// recorded solution.
+// a single lost cube with and without a card that warns of it, the first
+// cube to melt, a cube baddie that walks only until it is frozen, a bag
+// knocked back that still has to be taken, a pow that goes once breathed on, and the
+// waiting share of a recorded solution.
 TEST(LevelDesign, TheCheckToolJudgesIdeasLossesAndWaiting) {
     char dir_template[] = "/tmp/levelcheck_XXXXXX";
     ASSERT_NE(mkdtemp(dir_template), nullptr);
@@ -304,10 +297,11 @@ TEST(LevelDesign, TheCheckToolJudgesIdeasLossesAndWaiting) {
     // A stream `width` wide between the hero and the bag, a cube on his row
     // and a `second` one (below it, each can bridge a stream one wide).
     auto level = [&](const std::string &name, int width, const std::string &note, const std::string &idea,
-                     const std::string &keys, const char *second) {
+                     const std::string &keys, const char *second, int time = 1000) {
         std::string row = "..." + std::string(width, '~') + std::string(5 - width, '.') + "\n";
         write_file(dir + "/" + name + ".txt",
-                   "name \"" + name + "\"\nnote \"" + note + "\"\ntime 1000\ntiles 16 16\ngrid 8 3\n" + row + row + row +
+                   "name \"" + name + "\"\nnote \"" + note + "\"\ntime " + std::to_string(time) +
+                       "\ntiles 16 16\ngrid 8 3\n" + row + row + row +
                        "player 1 0 right standing\nbaddie cube 1 1 down frozen\n" +
                        second + "goodie bag 0 7 down resting\n");
         write_file(dir + "/solutions/" + name + ".idea", idea);
@@ -326,6 +320,20 @@ TEST(LevelDesign, TheCheckToolJudgesIdeasLossesAndWaiting) {
                "baddie cube 1 3 down frozen\ngoodie bag 0 7 down resting\n");
     write_file(dir + "/solutions/penned.idea", "mechanic the placed cube\nremove 1 3\n");
     write_file(dir + "/solutions/penned.keys", "8 up\n2 spin right\n1 breath\n30 none\n32 right\n8 up\n8 right\n80 none\n");
+    // A river two wide, and the bag beyond it in the line of the far cube,
+    // which a pusher may kick over it into the river: knocked back, the bag
+    // still has to be taken, and one cube bridges only half the river.
+    write_file(dir + "/knocked.txt",
+               "name \"knocked\"\ntime 1000\ntiles 16 16\ngrid 8 3\n..~~....\n..~~....\n..~~....\n"
+               "player 1 0 right standing\nbaddie pusher 1 7 left standing\nbaddie cube 1 6 down frozen\n"
+               "goodie bag 1 5 down resting\n");
+    // The bag behind a pow in a wall of blocks: breathed on, the pow goes.
+    write_file(dir + "/pow.txt",
+               "name \"pow\"\ntime 1000\ntiles 16 16\ngrid 6 3\n......\n......\n......\n"
+               "player 1 0 right standing\nfeature block 0 3 down idle\nfeature pow 1 3 down idle\n"
+               "feature block 2 3 down idle\ngoodie bag 1 5 down resting\n");
+    write_file(dir + "/solutions/pow.idea", "mechanic the pow\nfix 1 3\n");
+    write_file(dir + "/solutions/pow.keys", "16 right\n1 none\n1 breath\n10 none\n60 right\n40 none\n");
     const std::string kick = "# the bag beyond the stream\nmechanic kicking a cube into the water\nno kick\n";
     const std::string brisk = "2 right\n1 none\n1 breath\n120 right\n60 up\n80 none\n",
                       idle = "60 none\n1 breath\n30 none\n120 right\n60 up\n80 none\n";
@@ -356,6 +364,15 @@ TEST(LevelDesign, TheCheckToolJudgesIdeasLossesAndWaiting) {
         {"a frozen baddie walks no more", "--ideas --seeds 1 " + dir + "/penned.txt", 0,
          {"ok the level as it stands is not shown unwinnable",
           "ok idea \"the placed cube\": without it (the actors at 1,3 removed) the level is shown unwinnable"}},
+        {"a knocked bag is still to be taken", "--seeds 1 " + dir + "/knocked.txt", 1,
+         {"FAIL the level as it stands is shown unwinnable: the bag at 1,5 is out of reach"}},
+        {"a pow goes once breathed on", "--ideas --seeds 1 " + dir + "/pow.txt", 0,
+         {"ok the level as it stands is not shown unwinnable",
+          "ok idea \"the pow\": without it (the feature at 1,3 made a fixed block) the level is shown unwinnable"}},
+        {"the first cube to melt", level("melt", 1, "Kick.", kick, brisk, spare, 2000), 0,
+         {"first cube to melt: the cube at 1,1, gone at tick 1501 unless breathed on"}},
+        {"no cube melts in time", level("early", 1, "Kick.", kick, brisk, spare), 0,
+         {"first cube to melt: none: the level time (1000) ends before a placed cube melts"}},
         {"a bad idea file", level("bad", 1, "Kick.", "mechanic kicking\nno jump\n", brisk, spare), 1,
          {"FAIL " , "bad.idea: line 2: cannot read \"no jump\""}},
     };
