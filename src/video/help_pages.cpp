@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/manager.h"
 #include "input/controls.h"
 #include "input/gamepad.h"
 #include "input/key_names.h"
 #include "input/window.h"
+#include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "video/backdrop.h"
 #include "video/draw.h"
 #include "video/screens.h"
@@ -67,6 +70,11 @@ struct item {
 
 constexpr picture NONE = {PIC_NONE, 0, 0, 0, 0, NO_GROUND, 0};
 
+// Stand-ins for lines made from the kinds' table: one line for every
+// baddie kind, and the line naming the kinds a kick shatters.
+const char *const EVERY_KIND = "(every baddie kind)";
+const char *const SHATTERING_KINDS = "(the kinds a kick shatters)";
+
 constexpr picture hero(uint8_t status, int8_t dx, int8_t dy, uint8_t tick = 0) {
     return {PIC_PLAYER, 0, status, dx, dy, ICE, tick};
 }
@@ -92,12 +100,8 @@ const page PAGES[ILLUSTRATED_HELP_PAGES] = {
       {{hero(5, 0, 1, 20), NONE}, "Touch a live baddie or run out of time, and a life is lost."},
       {{NONE, NONE}, nullptr}}},
     {"Baddies, live and frozen",
-     {{{baddie(0, 5), baddie(0, 1)}, "Cube baddie: frozen, a cube to kick. It melts when it thaws."},
-      {{baddie(1, 5), baddie(1, 1)}, "Pusher: kicks a cube standing just in front of it."},
-      {{baddie(2, 5), baddie(2, 1)}, "Wanderer: never stops walking."},
-      {{baddie(3, 5), baddie(3, 1)}, "Chaser: comes for Tundel from five squares away."},
-      {{baddie(4, 5), baddie(4, 1)}, "Shore walker: keeps to shores and edges. Breath can't freeze it."},
-      {{baddie(2, 7, ICE, 6), NONE}, "Frozen pusher, wanderer and shore walker shatter when kicked."},
+     {{{NONE, NONE}, EVERY_KIND},
+      {{baddie(BADDIE_WANDERER, 7, ICE, 6), NONE}, SHATTERING_KINDS},
       {{NONE, NONE}, nullptr}}},
     {"Ice cubes and new ice",
      {{{baddie(2, 2, ICE, 3), baddie(0, 2, ICE, 9)},
@@ -137,6 +141,40 @@ const page PAGES[ILLUSTRATED_HELP_PAGES] = {
       {{NONE, NONE}, "Change the keys in options > keyboard."},
       {{NONE, NONE}, nullptr}}},
 };
+
+// "Frozen pusher, wanderer and shore walker shatter when kicked."
+const char *shattering_text() {
+    static const std::string text = [] {
+        std::vector<const char *> labels;
+        for (uint32_t k = 0; k < baddie_kind_count(); k++)
+            if (baddie_kind_of(k).kick == KICK_SHATTERS) labels.push_back(baddie_kind_of(k).label);
+        std::string s = "Frozen";
+        for (size_t i = 0; i < labels.size(); i++)
+            s += std::string(i == 0 ? " " : i + 1 < labels.size() ? ", " : " and ") + labels[i];
+        return s + (labels.size() == 1 ? " shatters when kicked." : " shatter when kicked.");
+    }();
+    return text.c_str();
+}
+
+// A page's lines, with the stand-ins made from the kinds' table: every kind
+// walking and frozen, with its help line.
+std::vector<item> page_items(const page &pg) {
+    std::vector<item> out;
+    for (const item &it : pg.items) {
+        if (!it.text) break;
+        if (it.text == EVERY_KIND) {
+            for (uint32_t k = 0; k < baddie_kind_count(); k++) {
+                const uint8_t kind = static_cast<uint8_t>(k);
+                out.push_back({{baddie(kind, BADDIE_WALKING), baddie(kind, BADDIE_FROZEN)}, baddie_kind_of(k).help});
+            }
+        } else if (it.text == SHATTERING_KINDS) {
+            out.push_back({{it.pictures[0], it.pictures[1]}, shattering_text()});
+        } else {
+            out.push_back(it);
+        }
+    }
+    return out;
+}
 
 // The text with every {mark} replaced by the name of the key it stands for.
 std::string with_keys(const char *text) {
@@ -227,8 +265,7 @@ help_page_report draw_illustrated_help(int number) {
 
     int y = FIRST_ITEM_Y;
     report.bottom = HEADLINE_Y + text_height(f);
-    for (const item &it : pg.items) {
-        if (!it.text) break;
+    for (const item &it : page_items(pg)) {
         bool pictured = it.pictures[0].what != PIC_NONE;
         for (int i = 0; i < 2; i++)
             if (!draw_one(it.pictures[i], PICTURE_X + i * PICTURE_STEP, y)) report.missing_pictures++;

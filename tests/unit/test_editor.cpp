@@ -58,6 +58,15 @@ struct editor_test : ::testing::Test {
     }
 };
 
+std::string after_comment(const std::string &text) {
+    size_t at = 0;
+    while (at < text.size() && text[at] == '#') {
+        size_t end = text.find('\n', at);
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return text.substr(at);
+}
+
 // A level from a picture: . ice, ~ water, and on ice @ hero, $ bag,
 // C frozen cube, w wanderer, # block, H hive (in that list order).
 edit_level level_of(const std::vector<std::string> &rows) {
@@ -101,7 +110,9 @@ TEST_F(editor_test, EveryShippedLevelSavesBackByteIdenticalAndExportsTheCompiled
         map *opened = load_level_file(path.c_str(), error);
         ASSERT_NE(opened, nullptr) << path << ": " << error;
         edit_level l = level_from_map(opened);
-        EXPECT_EQ(level_source(l), source) << path;
+        // Byte for byte past the opening comment, whose legend of baddie
+        // letters follows the kinds' table.
+        EXPECT_EQ(after_comment(level_source(l)), after_comment(source)) << path;
 
         // The export is what levelc compile writes for the same source.
         map *exported = map_from_level(l);
@@ -200,7 +211,8 @@ TEST_F(editor_test, EditsThatCannotApplyChangeNothing) {
     EXPECT_FALSE(paint_tile(l, 0, 1, TILE_ICE));
     EXPECT_EQ(level_source(l), level_source(before));
     // A new actor joins the end of its own list: saving keeps list order.
-    place_actor(l, palette_items()[14], 0, 1, 0, 1);   // block
+    for (const palette_item &it : palette_items())
+        if (it.tool == TOOL_ACTOR && it.cls == ACTOR_FEATURE && it.kind == FEATURE_BLOCK) place_actor(l, it, 0, 1, 0, 1);
     EXPECT_NE(level_source(l).find("feature hive 0 2 down idle\nfeature block 1 2 down idle\nfeature block 0 1"),
               std::string::npos)
         << level_source(l);

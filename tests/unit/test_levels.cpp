@@ -64,6 +64,18 @@ std::string read_file(const std::string &path) {
     return ss.str();
 }
 
+// A level source without its opening comment. The comment's legend follows
+// the kinds' table, so a new baddie kind changes it in the next file levelc
+// writes; what a source says is the rest.
+std::string after_comment(const std::string &text) {
+    size_t at = 0;
+    while (at < text.size() && text[at] == '#') {
+        size_t end = text.find('\n', at);
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return text.substr(at);
+}
+
 std::string level_name(const char *dir, int n, const char *ext) {
     char name[32];
     std::snprintf(name, sizeof name, "/level_%02d.", n);
@@ -90,13 +102,14 @@ TEST_F(Levels, DatafileHoldsEveryLevelAsItsSourceSays) {
         std::string error;
         map *parsed = parse_level_text(source, error);
         ASSERT_NE(parsed, nullptr) << error;
-        EXPECT_EQ(level_text(parsed), source) << "the source is not in its canonical form "
-                                                 "(run levelc format -i on it)";
+        EXPECT_EQ(after_comment(level_text(parsed)), after_comment(source))
+            << "the source is not in its canonical form (run levelc format -i on it)";
         destruct_map(parsed);
 
         map *m = get_map(static_cast<uint16_t>(n));
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ(level_text(m), source) << "maps.dat is not built from the current source";
+        EXPECT_EQ(after_comment(level_text(m)), after_comment(source))
+            << "maps.dat is not built from the current source";
         destruct_map(m);
     }
     // Nothing past the last level.
