@@ -43,6 +43,7 @@
 //   kinds/*.txt  one baddie kind each, named as the game names the kind:
 //                  kind <number>
 //                  <k>=<v> ...           its values for the "baddie *" lines
+//                  ramp <name> <chars>   a tint ramp, as in palette.txt
 //
 // The tool writes every frame as an 8-bit BMP into a folder tree that mirrors
 // the datafile, lets `dat` pack the tree, sets the timing properties and
@@ -107,6 +108,18 @@ int luminance(int idx) {
     return c.r * 30 + c.g * 59 + c.b * 11;
 }
 
+// A "ramp <name> <chars>" line, of the palette or of a baddie kind's file.
+void add_ramp(const std::vector<std::string> &w, const std::string &where) {
+    if (w.size() != 3) fail("%s: ramp needs a name and its characters", where.c_str());
+    if (ramps.count(w[1])) fail("%s: ramp %s is given twice", where.c_str(), w[1].c_str());
+    std::vector<int> r;
+    for (char c : w[2]) {
+        if (!legend.count(c)) fail("%s: ramp uses unknown colour '%c'", where.c_str(), c);
+        r.push_back(legend[c]);
+    }
+    ramps[w[1]] = r;
+}
+
 void load_palette(const std::string &path) {
     std::ifstream in(path);
     if (!in) fail("cannot read %s", path.c_str());
@@ -119,13 +132,7 @@ void load_palette(const std::string &path) {
         auto w = split(line);
         if (w.empty()) continue;
         if (w[0] == "ramp") {
-            if (w.size() != 3) fail("%s:%d: ramp needs a name and its characters", path.c_str(), lineno);
-            std::vector<int> r;
-            for (char c : w[2]) {
-                if (!legend.count(c)) fail("%s:%d: ramp uses unknown colour '%c'", path.c_str(), lineno, c);
-                r.push_back(legend[c]);
-            }
-            ramps[w[1]] = r;
+            add_ramp(w, path + ":" + std::to_string(lineno));
             continue;
         }
         if (w.size() < 4) fail("%s:%d: expected <index> <r> <g> <b> [<char>]", path.c_str(), lineno);
@@ -455,6 +462,10 @@ void read_kinds(const std::string &dir) {
         while (std::getline(in, line)) {
             if (line.empty() || line[0] == '#') continue;
             auto w = split(line);
+            if (!w.empty() && w[0] == "ramp") {
+                add_ramp(w, path);
+                continue;
+            }
             if (w.size() == 2 && w[0] == "kind") {
                 kind = std::atoi(w[1].c_str());
                 if (!std::isdigit(static_cast<unsigned char>(w[1][0])) || kind > 255)
