@@ -9,6 +9,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -263,23 +264,42 @@ help_page_report draw_illustrated_help(int number) {
     draw_outlined_text(offscreen, f, pg.headline, OFFSCREEN_W / 2 - text_length(f, pg.headline) / 2, HEADLINE_Y,
                        COLOUR_HEADLINE_OUTLINE, COLOUR_HEADLINE_TEXT);
 
+    // The items are measured first: a page of many (the baddies', a line a
+    // kind) closes up the gaps between them to stay clear of the footer.
+    struct laid_out {
+        item it;
+        char lines[4][WRAP_LINE_SIZE];
+        int n, text_h, height;
+    };
+    std::vector<laid_out> items;
+    int total = 0;
+    for (const item &it : page_items(pg)) {
+        laid_out l;
+        l.it = it;
+        l.n = wrap_text(f, with_keys(it.text).c_str(), TEXT_WIDTH, false, l.lines, 4);
+        l.text_h = (l.n - 1) * LINE_STEP + text_height(f);
+        bool pictured = it.pictures[0].what != PIC_NONE;
+        l.height = pictured && TILE > l.text_h ? TILE : l.text_h;
+        total += l.height;
+        items.push_back(l);
+    }
+    int gap = ITEM_GAP;
+    const int room = FOOTER_Y - 4 - FIRST_ITEM_Y;
+    if (items.size() > 1 && total + gap * static_cast<int>(items.size() - 1) > room)
+        gap = std::max(0, (room - total) / static_cast<int>(items.size() - 1));
+
     int y = FIRST_ITEM_Y;
     report.bottom = HEADLINE_Y + text_height(f);
-    for (const item &it : page_items(pg)) {
-        bool pictured = it.pictures[0].what != PIC_NONE;
+    for (const laid_out &l : items) {
+        bool pictured = l.it.pictures[0].what != PIC_NONE;
         for (int i = 0; i < 2; i++)
-            if (!draw_one(it.pictures[i], PICTURE_X + i * PICTURE_STEP, y)) report.missing_pictures++;
-
-        char lines[4][WRAP_LINE_SIZE];
-        int n = wrap_text(f, with_keys(it.text).c_str(), TEXT_WIDTH, false, lines, 4);
-        int text_h = (n - 1) * LINE_STEP + text_height(f);
+            if (!draw_one(l.it.pictures[i], PICTURE_X + i * PICTURE_STEP, y)) report.missing_pictures++;
         // One line stands beside the middle of the pictures.
-        int text_y = pictured && text_h < TILE ? y + (TILE - text_h) / 2 : y;
-        for (int i = 0; i < n; i++)
-            draw_outlined_text(offscreen, f, lines[i], TEXT_X, text_y + i * LINE_STEP, COLOUR_OUTLINE, COLOUR_TEXT);
-        int height = pictured && TILE > text_h ? TILE : text_h;
-        report.bottom = y + height;
-        y += height + ITEM_GAP;
+        int text_y = pictured && l.text_h < TILE ? y + (TILE - l.text_h) / 2 : y;
+        for (int i = 0; i < l.n; i++)
+            draw_outlined_text(offscreen, f, l.lines[i], TEXT_X, text_y + i * LINE_STEP, COLOUR_OUTLINE, COLOUR_TEXT);
+        report.bottom = y + l.height;
+        y += l.height + gap;
     }
     return report;
 }
