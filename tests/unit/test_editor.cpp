@@ -16,6 +16,7 @@
 
 #include "base/manager.h"
 #include "editor/edit_level.h"
+#include "level_source_body.h"
 #include "sim/baddie.h"
 #include "sim/feature.h"
 #include "sim/goodie.h"
@@ -57,15 +58,6 @@ struct editor_test : ::testing::Test {
         manager.log = nullptr;
     }
 };
-
-std::string after_comment(const std::string &text) {
-    size_t at = 0;
-    while (at < text.size() && text[at] == '#') {
-        size_t end = text.find('\n', at);
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return text.substr(at);
-}
 
 // A level from a picture: . ice, ~ water, and on ice @ hero, $ bag,
 // C frozen cube, w wanderer, # block, H hive (in that list order).

@@ -30,6 +30,7 @@
 #include "sim/anim.h"
 #include "world/level_text.h"
 #include "sim/map.h"
+#include "level_source_body.h"
 #include "test_sprites.h"
 
 namespace {
@@ -62,18 +63,6 @@ std::string read_file(const std::string &path) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
-}
-
-// A level source without its opening comment. The comment's legend follows
-// the kinds' table, so a new baddie kind changes it in the next file levelc
-// writes; what a source says is the rest.
-std::string after_comment(const std::string &text) {
-    size_t at = 0;
-    while (at < text.size() && text[at] == '#') {
-        size_t end = text.find('\n', at);
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return text.substr(at);
 }
 
 std::string level_name(const char *dir, int n, const char *ext) {
