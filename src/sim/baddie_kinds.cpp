@@ -3,9 +3,6 @@
 // sprite datafile, so rows are only ever added at the end.
 #include "sim/baddie_kinds.h"
 
-#include <cctype>
-#include <cstring>
-
 // Each kind's movement rule, in src/sim/kinds/<kind>.cpp.
 extern const baddie_moves cube_moves, pusher_moves, wanderer_moves, chaser_moves, shore_walker_moves;
 
@@ -43,16 +40,3 @@ uint32_t baddie_kind_count() { return count; }
 const baddie_kind_row &baddie_kind_of(uint32_t kind) { return kind < count ? kinds[kind] : unknown; }
 
 bool baddie_kind_slides(uint32_t kind) { return baddie_kind_of(kind).kick == KICK_SLIDES; }
-
-uint32_t baddie_kind_named(const char *name) {
-    for (uint32_t k = 0; k < count; ++k)
-        if (std::strcmp(kinds[k].name, name) == 0) return k;
-    return count;
-}
-
-uint32_t baddie_kind_lettered(char letter) {
-    const char small = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    for (uint32_t k = 0; k < count; ++k)
-        if (kinds[k].letter == small) return k;
-    return count;
-}

@@ -69,16 +69,11 @@ struct baddie_kind_row {
 uint32_t baddie_kind_count();
 
 // The row of a kind. A number with no row gets a row of zeros that breath
-// freezes and a kick shatters, which never walks and meets every other
-// baddie: such a baddie can still be drawn and removed like the others.
+// freezes and a kick shatters, which never walks and is in crowd 0: such a
+// baddie can still be drawn and removed like the others.
 const baddie_kind_row &baddie_kind_of(uint32_t kind);
-
-// The kind named `name` (level text word), or baddie_kind_count() if none.
-uint32_t baddie_kind_named(const char *name);
 
 // Whether a frozen baddie of the kind is a cube that kicks, pushes, bounces
 // and chains move.
 bool baddie_kind_slides(uint32_t kind);
 
-// The kind drawn as `letter` in small or capital form, or baddie_kind_count().
-uint32_t baddie_kind_lettered(char letter);

@@ -65,9 +65,6 @@ TEST(BaddieKinds, NamesAndLettersTellEveryKindApart) {
         EXPECT_TRUE(names.insert(row.name).second) << "name used twice";
         EXPECT_TRUE(labels.insert(row.label).second) << "label used twice";
         EXPECT_TRUE(letters.insert(row.letter).second) << "letter used twice";
-        EXPECT_EQ(baddie_kind_named(row.name), k);
-        EXPECT_EQ(baddie_kind_lettered(row.letter), k);
-        EXPECT_EQ(baddie_kind_lettered(static_cast<char>(std::toupper(row.letter))), k);
         ASSERT_NE(row.moves, nullptr);
         EXPECT_TRUE(row.moves->stopped != nullptr && row.moves->moving != nullptr);
         EXPECT_NE(row.help[0], '\0');
@@ -82,9 +79,7 @@ TEST(BaddieKinds, NamesAndLettersTellEveryKindApart) {
                  {BADDIE_WANDERER, "wanderer"},
                  {BADDIE_CHASER, "chaser"},
                  {BADDIE_SHORE_WALKER, "shore-walker"}};
-    for (const auto &f : fixed) EXPECT_EQ(baddie_kind_named(f.name), f.kind) << f.name;
-    EXPECT_EQ(baddie_kind_named("nothing"), kinds());
-    EXPECT_EQ(baddie_kind_lettered('@'), kinds());
+    for (const auto &f : fixed) EXPECT_STREQ(baddie_kind_of(f.kind).name, f.name);
     // A number past the table still has a row, one that never moves.
     EXPECT_NE(baddie_kind_of(kinds()).moves, nullptr);
 }
