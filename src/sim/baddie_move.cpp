@@ -1,5 +1,7 @@
-// How baddies stand, walk, turn and chase, the scans for what a moving
-// baddie is about to touch, and the rules of who meets whom.
+// How baddies stand, walk, turn and chase: the stopped and moving logic
+// hand each kind to its own rule (src/sim/kinds/), which uses the shared
+// steps here; the scans for what a moving baddie is about to touch, and the
+// rules of who meets whom.
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
