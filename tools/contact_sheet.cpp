@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/baddie_kinds.h"
+
 namespace {
 
 // Colours of the sheet itself, as palette indices of the game palette.
@@ -37,7 +39,11 @@ const char *const top_labels[] = {"baddie", "feature", "unused", "goodie", "tile
 
 // Names for the numbers of the datafile's paths, by top object: kinds, then
 // statuses. A number with no name here is shown as it is.
-const char *const baddie_kinds[] = {"cube baddie", "pusher", "wanderer", "chaser", "shore walker"};
+const std::vector<const char *> baddie_kinds = [] {   // the game's table of kinds
+    std::vector<const char *> v;
+    for (uint32_t k = 0; k < baddie_kind_count(); k++) v.push_back(baddie_kind_of(k).label);
+    return v;
+}();
 const char *const baddie_statuses[] = {"standing", "frozen",   "thawing",  "sliding", "sliding thawing",
                                        "walking",  "drowning", "shattering", "knocked", "sinking",
                                        "emerging", "kicking",  "gone"};
@@ -66,7 +72,7 @@ struct top_names {
     name_table levels[2];
 };
 const top_names top_tables[] = {
-    {{table(baddie_kinds), table(baddie_statuses)}},
+    {{{baddie_kinds.data(), static_cast<int>(baddie_kinds.size())}, table(baddie_statuses)}},
     {{table(feature_kinds), table(feature_statuses)}},
     {{{nullptr, 0}, {nullptr, 0}}},
     {{table(goodie_kinds), table(goodie_statuses)}},
@@ -179,7 +185,7 @@ DATAFILE *find_path(DATAFILE *obj, const std::vector<std::string> &names) {
 // The first row: every baddie kind frozen, first frame, side by side.
 void add_frozen_row(DATAFILE *baddies) {
     entry e = {"frozen:", "", nullptr, nullptr, false, {}};
-    for (int kind = 0; kind < static_cast<int>(sizeof baddie_kinds / sizeof baddie_kinds[0]); kind++) {
+    for (int kind = 0; kind < static_cast<int>(baddie_kinds.size()); kind++) {
         DATAFILE *anim = find_path(baddies, {std::to_string(kind), "1", "", ""});
         if (!anim || anim->type != DAT_FILE) continue;
         DATAFILE *first = static_cast<DATAFILE *>(anim->dat);

@@ -39,6 +39,7 @@
 #include "video/draw.h"
 #include "video/video.h"
 #include "sim/anim.h"
+#include "sim/baddie_kinds.h"
 #include "world/level_text.h"
 #include "sim/map.h"
 #include "world/map_file.h"
@@ -192,7 +193,7 @@ std::string generate_map(std::mt19937 &rng) {
     d += static_cast<char>(255);
     int baddies = static_cast<int>(rng() % 25);
     for (int i = 0; i < baddies; ++i) {
-        d += static_cast<char>(rng() % 5);
+        d += static_cast<char>(rng() % baddie_kind_count());
         place(12);
         if (!spots.empty() && rng() % 2 == 0) {
             auto s = spots[rng() % spots.size()];

@@ -50,6 +50,7 @@
 #include "base/list.h"
 #include "base/manager.h"
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
 #include "sim/goodie.h"
@@ -81,10 +82,7 @@ const char *feature_name(uint32_t kind) {
     return kind < 7 ? names[kind] : "feature";
 }
 
-const char *baddie_name(uint32_t kind) {
-    static const char *const names[] = {"cube", "pusher", "wanderer", "chaser", "shore walker"};
-    return kind < 5 ? names[kind] : "baddie";
-}
+const char *baddie_name(uint32_t kind) { return baddie_kind_of(kind).label; }
 
 // The first feature on a tile, or none.
 feature *feature_at(map *m, int r, int c) {

@@ -34,9 +34,16 @@
 //                  picture <name> <anim>
 //                Numbers are lists like "0,2,5-8". "ntic=" and "npla=" override
 //                the animation's own values; other k=v pairs fill in "$k",
-//                with "*" in the value standing for the kind. A picture (the
+//                with "*" in the value standing for the kind. Baddie kinds
+//                "*" stand for every kind file; on such a line an animation
+//                or a value "$k" is that kind's value of k. A picture (the
 //                title's logo, the ice floe) goes by its name into the object
 //                after the projectiles, looked up and cycled like a tile.
+//
+//   kinds/*.txt  one baddie kind each, named as the game names the kind:
+//                  kind <number>
+//                  <k>=<v> ...           its values for the "baddie *" lines
+//                  ramp <name> <chars>   a tint ramp, as in palette.txt
 //
 // The tool writes every frame as an 8-bit BMP into a folder tree that mirrors
 // the datafile, lets `dat` pack the tree, sets the timing properties and
@@ -50,6 +57,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -100,6 +108,18 @@ int luminance(int idx) {
     return c.r * 30 + c.g * 59 + c.b * 11;
 }
 
+// A "ramp <name> <chars>" line, of the palette or of a baddie kind's file.
+void add_ramp(const std::vector<std::string> &w, const std::string &where) {
+    if (w.size() != 3) fail("%s: ramp needs a name and its characters", where.c_str());
+    if (ramps.count(w[1])) fail("%s: ramp %s is given twice", where.c_str(), w[1].c_str());
+    std::vector<int> r;
+    for (char c : w[2]) {
+        if (!legend.count(c)) fail("%s: ramp uses unknown colour '%c'", where.c_str(), c);
+        r.push_back(legend[c]);
+    }
+    ramps[w[1]] = r;
+}
+
 void load_palette(const std::string &path) {
     std::ifstream in(path);
     if (!in) fail("cannot read %s", path.c_str());
@@ -112,13 +132,7 @@ void load_palette(const std::string &path) {
         auto w = split(line);
         if (w.empty()) continue;
         if (w[0] == "ramp") {
-            if (w.size() != 3) fail("%s:%d: ramp needs a name and its characters", path.c_str(), lineno);
-            std::vector<int> r;
-            for (char c : w[2]) {
-                if (!legend.count(c)) fail("%s:%d: ramp uses unknown colour '%c'", path.c_str(), lineno, c);
-                r.push_back(legend[c]);
-            }
-            ramps[w[1]] = r;
+            add_ramp(w, path + ":" + std::to_string(lineno));
             continue;
         }
         if (w.size() < 4) fail("%s:%d: expected <index> <r> <g> <b> [<char>]", path.c_str(), lineno);
@@ -427,6 +441,50 @@ void find_anims(const std::string &dir) {
     closedir(d);
 }
 
+// The baddie kinds' files: kind number -> its values.
+std::map<int, std::map<std::string, std::string>> baddie_kinds;
+
+void read_kinds(const std::string &dir) {
+    DIR *d = opendir(dir.c_str());
+    if (!d) fail("cannot open %s", dir.c_str());
+    std::vector<std::string> files;
+    while (dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0) files.push_back(dir + "/" + n);
+    }
+    closedir(d);
+    for (const std::string &path : files) {
+        std::ifstream in(path);
+        if (!in) fail("cannot read %s", path.c_str());
+        int kind = -1;
+        std::map<std::string, std::string> values;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            auto w = split(line);
+            if (!w.empty() && w[0] == "ramp") {
+                add_ramp(w, path);
+                continue;
+            }
+            if (w.size() == 2 && w[0] == "kind") {
+                kind = std::atoi(w[1].c_str());
+                if (!std::isdigit(static_cast<unsigned char>(w[1][0])) || kind > 255)
+                    fail("%s: bad kind number '%s'", path.c_str(), w[1].c_str());
+                continue;
+            }
+            for (const auto &word : w) {
+                size_t eq = word.find('=');
+                if (eq == std::string::npos) fail("%s: expected key=value, got '%s'", path.c_str(), word.c_str());
+                values[word.substr(0, eq)] = word.substr(eq + 1);
+            }
+        }
+        if (kind < 0) fail("%s: no \"kind <number>\" line", path.c_str());
+        if (baddie_kinds.count(kind)) fail("%s: kind %d has another file too", path.c_str(), kind);
+        baddie_kinds[kind] = values;
+    }
+    if (baddie_kinds.empty()) fail("no baddie kinds in %s", dir.c_str());
+}
+
 // ------------------------------------------------------------ output tree
 
 void make_dirs(const std::string &path) {
@@ -569,10 +627,25 @@ void read_layout(const std::string &path, const std::string &root) {
             fail("%s: unknown object '%s'", where.c_str(), what.c_str());
         if (w.size() < numbers + 2) fail("%s: too few words", where.c_str());
         std::vector<int> kinds{-1}, statuses;
-        if (numbers == 2) kinds = number_list(w[1], where);
+        const bool every_kind = what == "baddie" && w[1] == "*";
+        if (every_kind) {
+            kinds.clear();
+            for (const auto &k : baddie_kinds) kinds.push_back(k.first);
+        } else if (numbers == 2) kinds = number_list(w[1], where);
         if (numbers >= 1) statuses = number_list(w[numbers], where);
+        // On a line for every kind, "$k" is the kind's own value of k.
+        auto of_kind = [&](int kind, const std::string &v) -> std::string {
+            if (!every_kind || v.empty() || v[0] != '$') return v;
+            const auto &values = baddie_kinds.at(kind);
+            auto it = values.find(v.substr(1));
+            if (it == values.end())
+                fail("%s: the file of baddie kind %d gives no %s", where.c_str(), kind, v.substr(1).c_str());
+            return it->second;
+        };
         const std::string &name = w[numbers + 1];
-        if (!anim_paths.count(name)) fail("%s: unknown animation '%s'", where.c_str(), name.c_str());
+        for (int k : kinds)
+            if (!anim_paths.count(of_kind(k, name)))
+                fail("%s: unknown animation '%s'", where.c_str(), of_kind(k, name).c_str());
         std::map<std::string, std::string> params;
         std::string ntic, npla;
         bool has_ntic = false, has_npla = false;
@@ -589,11 +662,12 @@ void read_layout(const std::string &path, const std::string &root) {
         auto anim_for = [&](int kind) -> const anim & {
             std::map<std::string, std::string> p = params;
             for (auto &kv : p) {
+                kv.second = of_kind(kind, kv.second);
                 size_t star;
                 while (kind >= 0 && (star = kv.second.find('*')) != std::string::npos)
                     kv.second.replace(star, 1, std::to_string(kind));
             }
-            return get_anim(name, p);
+            return get_anim(of_kind(kind, name), p);
         };
         if (what == "life") {
             const anim &a = anim_for(-1);
@@ -622,8 +696,8 @@ void read_layout(const std::string &path, const std::string &root) {
                 if (k >= 0) obj += "/" + std::to_string(k);
                 obj += "/" + std::to_string(s);
                 const anim &ak = anim_for(k);
-                write_status(root, obj, ak, has_ntic ? ntic : ak.ntic, has_npla ? npla : ak.npla,
-                             what == "projectile");
+                write_status(root, obj, ak, has_ntic ? of_kind(k, ntic) : ak.ntic,
+                             has_npla ? of_kind(k, npla) : ak.npla, what == "projectile");
             }
         }
     }
@@ -689,6 +763,7 @@ int main(int argc, char **argv) {
 
     load_palette(src + "/palette.txt");
     find_anims(src);
+    read_kinds(src + "/kinds");
 
     // Only what this tool put there is cleared out of the work folder.
     std::string root = work + "/tree";

@@ -34,6 +34,7 @@
 #include "base/config.h"
 #include "base/manager.h"
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/feature.h"
 #include "sim/goodie.h"
 #include "sim/player.h"
@@ -90,7 +91,9 @@ int run_crowd(int actors, int side, int ticks, int report_fd) {
         case 11: construct_goodie(GOODIE_BONUS, r, c, 0, 1, GOODIE_RESTING, m); break;
         case 15: construct_feature(FEATURE_HIVE, r, c, 0, 1, FEATURE_IDLE, m); break;
         default:
-            construct_baddie(static_cast<uint32_t>(1 + i % 4), r, c, dx, dy, BADDIE_WALKING, nullptr, m);
+            // Every kind but the cube baddie, in turn.
+            construct_baddie(1 + static_cast<uint32_t>(i) % (baddie_kind_count() - 1), r, c, dx, dy,
+                             BADDIE_WALKING, nullptr, m);
             break;
         }
         placed++;

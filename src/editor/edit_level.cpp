@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <deque>
+#include <list>
+#include <string>
 
 #include "base/list.h"
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
 #include "sim/goodie.h"
@@ -168,21 +171,32 @@ std::string level_source(const edit_level &l) {
     return text;
 }
 
+// The baddies of the palette, from the kinds' table: a kind that is a cube
+// when frozen is placed as that cube; every other kind live and frozen.
+void add_baddie_items(std::vector<palette_item> &items) {
+    static std::list<std::string> labels;   // the items point into these
+    for (uint32_t k = 0; k < baddie_kind_count(); k++) {
+        const baddie_kind_row &row = baddie_kind_of(k);
+        if (baddie_kind_slides(k)) {
+            items.push_back({TOOL_ACTOR, ACTOR_BADDIE, k, BADDIE_FROZEN, row.name});
+            continue;
+        }
+        labels.push_back(std::string("frozen ") + row.label);
+        items.push_back({TOOL_ACTOR, ACTOR_BADDIE, k, BADDIE_STANDING, row.label});
+        items.push_back({TOOL_ACTOR, ACTOR_BADDIE, k, BADDIE_FROZEN, labels.back().c_str()});
+    }
+}
+
 const std::vector<palette_item> &palette_items() {
-    static const std::vector<palette_item> items = {
-        {TOOL_PICK, 0, 0, 0, "pick up and move"},
-        {TOOL_TILE, 0, TILE_ICE, 0, "ice"},
-        {TOOL_TILE, 0, TILE_WATER, 0, "water"},
-        {TOOL_ACTOR, ACTOR_PLAYER, 0, PLAYER_STANDING, "hero"},
-        {TOOL_ACTOR, ACTOR_BADDIE, BADDIE_CUBE, BADDIE_FROZEN, "cube"},
-        {TOOL_ACTOR, ACTOR_BADDIE, BADDIE_PUSHER, BADDIE_STANDING, "pusher"},
-        {TOOL_ACTOR, ACTOR_BADDIE, BADDIE_PUSHER, BADDIE_FROZEN, "frozen pusher"},
-        {TOOL_ACTOR, ACTOR_BADDIE, BADDIE_WANDERER, BADDIE_STANDING, "wanderer"},
-        {TOOL_ACTOR, ACTOR_BADDIE, BADDIE_WANDERER, BADDIE_FROZEN, "frozen wanderer"},
-        {TOOL_ACTOR, ACTOR_BADDIE, BADDIE_CHASER, BADDIE_STANDING, "chaser"},
-        {TOOL_ACTOR, ACTOR_BADDIE, BADDIE_CHASER, BADDIE_FROZEN, "frozen chaser"},
-        {TOOL_ACTOR, ACTOR_BADDIE, BADDIE_SHORE_WALKER, BADDIE_STANDING, "shore walker"},
-        {TOOL_ACTOR, ACTOR_BADDIE, BADDIE_SHORE_WALKER, BADDIE_FROZEN, "frozen shore walker"},
+    static const std::vector<palette_item> items = [] {
+        std::vector<palette_item> v = {
+            {TOOL_PICK, 0, 0, 0, "pick up and move"},
+            {TOOL_TILE, 0, TILE_ICE, 0, "ice"},
+            {TOOL_TILE, 0, TILE_WATER, 0, "water"},
+            {TOOL_ACTOR, ACTOR_PLAYER, 0, PLAYER_STANDING, "hero"},
+        };
+        add_baddie_items(v);
+        v.insert(v.end(), {
         {TOOL_ACTOR, ACTOR_FEATURE, FEATURE_PILLAR, FEATURE_IDLE, "pillar"},
         {TOOL_ACTOR, ACTOR_FEATURE, FEATURE_BLOCK, FEATURE_IDLE, "block"},
         {TOOL_ACTOR, ACTOR_FEATURE, FEATURE_HIVE, FEATURE_IDLE, "hive"},
@@ -193,7 +207,9 @@ const std::vector<palette_item> &palette_items() {
         {TOOL_ACTOR, ACTOR_GOODIE, GOODIE_BAG, GOODIE_RESTING, "bag"},
         {TOOL_ACTOR, ACTOR_GOODIE, GOODIE_BONUS, GOODIE_RESTING, "bonus"},
         {TOOL_ACTOR, ACTOR_GOODIE, GOODIE_EXTRA_LIFE, GOODIE_RESTING, "extra life"},
-    };
+        });
+        return v;
+    }();
     return items;
 }
 

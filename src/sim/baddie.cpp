@@ -8,6 +8,7 @@
 
 #include "base/log.h"
 #include "base/manager.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/floating_text.h"
 #include "sim/player.h"
@@ -17,25 +18,6 @@
 #include "sim/tile_rules.h"
 
 namespace {
-
-struct baddie_kind_values {
-    uint8_t move_speed;
-    uint16_t freeze_time;
-    uint16_t knock_points;
-    uint16_t shatter_points;
-};
-
-// Per kind: walking speed, ticks of a full freeze, points for knocking it
-// away and for shattering it. The shore walker is never frozen by breath,
-// only by the pow; it then thaws and scores like a wanderer.
-constexpr baddie_kind_values kind_values[] = {
-    {2, 1500, 1000, 0},   // cube baddie
-    {1, 250, 1500, 1000}, // pusher
-    {1, 250, 1500, 1000}, // wanderer
-    {1, 400, 1500, 1000}, // chaser
-    {2, 250, 1500, 1000}, // shore walker
-};
-constexpr uint32_t known_kinds = sizeof(kind_values) / sizeof(kind_values[0]);
 
 bool is_squared(const entity *e) { return e->x_offset == 0 && e->y_offset == 0; }
 
@@ -92,15 +74,13 @@ baddie *construct_baddie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int
     b->combo = 0;
     b->freeze_count = 0;
     b->by_player = 0;
-    // A kind the game does not know keeps zeros: it never walks and scores
+    // A kind the game does not know gets zeros: it never walks and scores
     // nothing, but it can still be drawn and removed like the others.
-    if (kind < known_kinds) {
-        const baddie_kind_values &v = kind_values[kind];
-        b->entity->move_speed = v.move_speed;
-        b->freeze_time = v.freeze_time;
-        b->knock_points = v.knock_points;
-        b->shatter_points = v.shatter_points;
-    }
+    const baddie_kind_row &values = baddie_kind_of(kind);
+    b->entity->move_speed = values.move_speed;
+    b->freeze_time = values.freeze_time;
+    b->knock_points = values.knock_points;
+    b->shatter_points = values.shatter_points;
 
     animate_baddie(b, m);
     set_bb_size(b->entity, m);
@@ -139,7 +119,7 @@ void set_baddie_status(baddie *b, uint32_t status, map *m) {
         // A cube coming to rest keeps its count, and so does a frozen
         // chaser frozen again; every other freeze starts from the beginning.
         if (old != BADDIE_SLIDING && old != BADDIE_SLIDING_THAWING &&
-            !(b->kind == BADDIE_CHASER && old == BADDIE_FROZEN))
+            !(baddie_kind_of(b->kind).thaw == THAW_WAKES && old == BADDIE_FROZEN))
             b->freeze_count = 0;
         snap_to_tile(b, old, m);
         e->speed = 0;
@@ -218,7 +198,7 @@ void do_baddie_square(baddie *b, map *m, int16_t player_row, int16_t player_col)
         do_baddie_square_stopped(b, m, player_row, player_col);
         break;
     case BADDIE_FROZEN:
-        if (b->kind == BADDIE_CHASER) {
+        if (baddie_kind_of(b->kind).thaw == THAW_WAKES) {
             if (b->freeze_count >= b->freeze_time)
                 set_baddie_status(b, BADDIE_STANDING, m);
             else
@@ -231,7 +211,7 @@ void do_baddie_square(baddie *b, map *m, int16_t player_row, int16_t player_col)
         break;
     case BADDIE_THAWING:
         if (b->freeze_count > b->freeze_time)
-            set_baddie_status(b, b->kind == BADDIE_CUBE ? BADDIE_GONE : BADDIE_STANDING, m);
+            set_baddie_status(b, baddie_kind_of(b->kind).thaw == THAW_MELTS ? BADDIE_GONE : BADDIE_STANDING, m);
         else
             ++b->freeze_count;
         break;

@@ -1,5 +1,7 @@
 // Baddies: record, kinds, statuses, construction, the tick and the freeze
-// timer. Movement lives in baddie_move, kicked cubes in baddie_slide.
+// timer. Movement lives in baddie_move and each kind's rule in
+// src/sim/kinds/, kicked cubes in baddie_slide, the kinds' table in
+// baddie_kinds.
 #pragma once
 #include <cstdint>
 
@@ -9,6 +11,8 @@ struct feature;
 struct goodie;
 struct player;
 
+// The kinds the rules name; each has its row in baddie_kinds.cpp, which
+// counts the kinds.
 enum baddie_kind : uint32_t {
     BADDIE_CUBE = 0,
     BADDIE_PUSHER = 1,
@@ -72,6 +76,12 @@ bool baddie_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, 
 bool baddie_goodie_coll(uint32_t kind, uint32_t status, uint32_t goodie_kind, uint32_t goodie_status);
 bool baddie_player_coll(uint32_t kind, uint32_t status, uint32_t player_status);
 bool baddie_tile_coll(uint32_t kind, uint32_t status, map *m, uint8_t row, uint8_t col);
+
+// For the kinds' movement rules (src/sim/kinds/): the shared steps.
+struct player_seen;
+bool rand_even();                                // a fresh draw is even
+bool near_within(const player_seen &p, int n);   // within n rows and n columns
+void pause_then_walk(baddie *b, map *m);          // 21 ticks of counting, then walk
 
 // Contacts of walking, sliding and knocked baddies (baddie_slide).
 void do_baddie_to_baddie(baddie *b, map *m, baddie *other);

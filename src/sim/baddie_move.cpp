@@ -1,11 +1,14 @@
-// How baddies stand, walk, turn and chase, the scans for what a moving
-// baddie is about to touch, and the rules of who meets whom.
+// How baddies stand, walk, turn and chase: the stopped and moving logic
+// hand each kind to its own rule (src/sim/kinds/), which uses the shared
+// steps here; the scans for what a moving baddie is about to touch, and the
+// rules of who meets whom.
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "base/list.h"
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
 #include "sim/goodie.h"
@@ -24,106 +27,36 @@ constexpr heading headings[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 
 // Ticks a pausing baddie counts on its tile before it walks on.
 constexpr uint16_t pause_ticks = 20;
-// Pixels per tick of a cube that a pusher kicks.
-constexpr uint8_t pusher_kick_speed = 4;
-
-bool rand_even() { return std::rand() % 2 == 0; }
-
-bool within(int dr, int dc, int n) { return dr <= n && dc <= n; }
-
-// A pusher standing with a resting cube right in front of it kicks it away.
-bool kick_cube_ahead(baddie *b, map *m) {
-    entity *e = b->entity;
-    const uint8_t r = adj_row(e);
-    const uint8_t c = adj_col(e);
-    if (r >= m->rows || c >= m->cols) return false;
-    baddie *cube = baddie_on_tile(m, r, c, m->tile_width, m->tile_height);
-    if (cube == nullptr || cube->kind != BADDIE_CUBE ||
-        (cube->status != BADDIE_FROZEN && cube->status != BADDIE_THAWING))
-        return false;
-    cube->by_player = 0;
-    set_baddie_status(cube, cube->status == BADDIE_FROZEN ? BADDIE_SLIDING : BADDIE_SLIDING_THAWING, m);
-    cube->entity->move_speed = pusher_kick_speed;
-    set_heading(cube->entity, e->dx, e->dy);
-    set_baddie_status(b, BADDIE_KICKING, m);
-    return true;
-}
 
 } // namespace
 
-void do_baddie_square_stopped(baddie *b, map *m, int16_t, int16_t) {
+bool rand_even() { return std::rand() % 2 == 0; }
+
+bool near_within(const player_seen &p, int n) { return p.dr <= n && p.dc <= n; }
+
+void pause_then_walk(baddie *b, map *m) {
     entity *e = b->entity;
-    switch (b->kind) {
-    case BADDIE_CUBE:
-    case BADDIE_CHASER:
-        if (e->square_count <= pause_ticks) {
-            ++e->square_count;
-        } else {
-            e->square_count = 0;
-            set_baddie_status(b, BADDIE_WALKING, m);
-        }
-        break;
-    case BADDIE_PUSHER:
-        if (!kick_cube_ahead(b, m)) set_baddie_status(b, BADDIE_WALKING, m);
-        break;
-    case BADDIE_WANDERER:
-    case BADDIE_SHORE_WALKER:
+    if (e->square_count <= pause_ticks) {
+        ++e->square_count;
+    } else {
+        e->square_count = 0;
         set_baddie_status(b, BADDIE_WALKING, m);
-        break;
-    default:
-        break;
     }
+}
+
+void do_baddie_square_stopped(baddie *b, map *m, int16_t, int16_t) {
+    baddie_kind_of(b->kind).moves->stopped(b, m);
 }
 
 void do_baddie_square_moving(baddie *b, map *m, int16_t player_row, int16_t player_col) {
     entity *e = b->entity;
-    const bool no_player = player_row < 0 || player_col < 0;
-    const int dr = no_player ? 0 : std::abs(e->row - player_row);
-    const int dc = no_player ? 0 : std::abs(e->col - player_col);
-    const uint8_t pr = static_cast<uint8_t>(player_row);
-    const uint8_t pc = static_cast<uint8_t>(player_col);
-
-    switch (b->kind) {
-    case BADDIE_CUBE:
-        if (no_player)
-            set_random_heading(b, 20);
-        else if (!within(dr, dc, 3))
-            set_random_heading(b, 5);
-        else if (has_back_to(e, pr, pc))
-            face_target(e, pr, pc);
-        set_baddie_status(b, BADDIE_STANDING, m);
-        break;
-    case BADDIE_PUSHER:
-        // Without anyone to chase, a pusher just roams and never stops.
-        if (no_player) {
-            set_random_heading(b, 40);
-            break;
-        }
-        if (!within(dr, dc, 3))
-            set_random_heading(b, 20);
-        else if (has_back_to(e, pr, pc) && (within(dr, dc, 1) || rand_even()))
-            face_target(e, pr, pc);
-        set_baddie_status(b, BADDIE_STANDING, m);
-        break;
-    case BADDIE_WANDERER:
-        if (no_player)
-            set_random_heading(b, 40);
-        else if (!within(dr, dc, 3))
-            set_random_heading(b, 20);
-        else if (has_back_to(e, pr, pc) && rand_even())
-            face_target(e, pr, pc);
-        break;
-    case BADDIE_CHASER:
-        if (no_player)
-            set_random_heading(b, 40);
-        else if (!within(dr, dc, 5))
-            set_random_heading(b, 25);
-        else if (has_back_to(e, pr, pc) && (within(dr, dc, 2) || rand_even()))
-            face_target(e, pr, pc);
-        break;
-    default: // the shore walker just keeps going
-        break;
-    }
+    player_seen p;
+    p.none = player_row < 0 || player_col < 0;
+    p.dr = p.none ? 0 : std::abs(e->row - player_row);
+    p.dc = p.none ? 0 : std::abs(e->col - player_col);
+    p.row = static_cast<uint8_t>(player_row);
+    p.col = static_cast<uint8_t>(player_col);
+    baddie_kind_of(b->kind).moves->moving(b, m, p);
 }
 
 void set_random_heading(baddie *b, uint8_t percent) {
@@ -249,7 +182,7 @@ void do_baddie_to_tile(baddie *b, map *m, uint8_t, uint8_t) { turn_back_baddie(b
 void do_baddie_to_player(baddie *, map *, player *p) { set_player_status(p, PLAYER_DYING, nullptr); }
 
 bool baddie_baddie_coll(uint32_t kind, uint32_t, uint32_t other_kind, uint32_t) {
-    return (kind == BADDIE_SHORE_WALKER) == (other_kind == BADDIE_SHORE_WALKER);
+    return baddie_kind_of(kind).crowd == baddie_kind_of(other_kind).crowd;
 }
 
 bool baddie_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, uint32_t) {
@@ -261,7 +194,7 @@ bool baddie_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, 
     case BADDIE_EMERGING:
         return feature_kind != FEATURE_HIVE;
     default:
-        return !(feature_kind == FEATURE_FENCE && kind != BADDIE_CUBE);
+        return !(feature_kind == FEATURE_FENCE && !baddie_kind_of(kind).fence_stops);
     }
 }
 
@@ -276,7 +209,7 @@ bool baddie_tile_coll(uint32_t kind, uint32_t status, map *m, uint8_t row, uint8
     if (row >= m->rows || col >= m->cols) return true;
     const int32_t type = m->tiles[row][col].type;
 
-    if (kind == BADDIE_SHORE_WALKER) {
+    if (baddie_kind_of(kind).ground == GROUND_SHORE) {
         if (type != TILE_ICE) return true;
         if (row == 0 || col == 0 || row == m->rows - 1 || col == m->cols - 1) return false;
         // Inside the map it keeps to ice beside water, features and goodies.

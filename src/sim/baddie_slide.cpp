@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
 #include "sim/goodie.h"
@@ -45,7 +46,7 @@ void knock_away(baddie *hitter, baddie *victim, map *m) {
 // link of a chain.
 baddie *chain_cube_at(map *m, uint8_t row, uint8_t col) {
     baddie *x = baddie_on_tile(m, row, col, m->tile_width, m->tile_height);
-    if (x == nullptr || x->kind != BADDIE_CUBE || !is_resting_cube_status(x->status)) return nullptr;
+    if (x == nullptr || !baddie_kind_slides(x->kind) || !is_resting_cube_status(x->status)) return nullptr;
     return x;
 }
 
@@ -149,7 +150,7 @@ void slide_into_baddie(baddie *a, map *m, baddie *b) {
         break;
     case BADDIE_FROZEN:
     case BADDIE_THAWING:
-        if (b->kind == BADDIE_CUBE)
+        if (baddie_kind_slides(b->kind))
             resolve_chain(a, m, b);
         else
             set_baddie_status(b, BADDIE_SHATTERING, m);

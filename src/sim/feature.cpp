@@ -10,6 +10,7 @@
 #include "base/manager.h"
 #include "base/sound_events.h"
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/anim.h"
 #include "sim/map.h"
@@ -124,7 +125,7 @@ static void bounce_back(feature *f, map *m) {
     uint8_t c = adj_col(e);
     if (r < m->rows && c < m->cols) {
         baddie *b = baddie_on_tile(m, r, c, m->tile_width, m->tile_height);
-        if (b != nullptr && b->kind == BADDIE_CUBE &&
+        if (b != nullptr && baddie_kind_slides(b->kind) &&
             (b->status == BADDIE_FROZEN || b->status == BADDIE_THAWING)) {
             set_baddie_status(b, b->status == BADDIE_FROZEN ? BADDIE_SLIDING : BADDIE_SLIDING_THAWING,
                               m);
@@ -178,7 +179,7 @@ bool feature_baddie_coll(uint32_t kind, uint32_t baddie_kind, uint32_t baddie_st
     case BADDIE_EMERGING:
         return kind != FEATURE_HIVE;
     default:
-        return !(kind == FEATURE_FENCE && baddie_kind != BADDIE_CUBE);
+        return !(kind == FEATURE_FENCE && !baddie_kind_of(baddie_kind).fence_stops);
     }
 }
 

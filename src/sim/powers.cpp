@@ -5,6 +5,7 @@
 #include "base/manager.h"
 #include "base/sound_events.h"
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
 #include "sim/player.h"
@@ -26,19 +27,19 @@ static bool at_square_for_kick(const entity *e, const map *m) {
 static void kick_cube(player *p, map *m, baddie *b) {
     entity *pe = p->entity;
     set_player_status(p, PLAYER_KICKING, m);
-    switch (b->kind) {
-    case BADDIE_CUBE:
+    switch (baddie_kind_of(b->kind).kick) {
+    case KICK_SLIDES:
         b->by_player = 1;
         set_baddie_status(b, b->status == BADDIE_FROZEN ? BADDIE_SLIDING : BADDIE_SLIDING_THAWING,
                           m);
         b->entity->move_speed = p->kick_speed;
         set_heading(b->entity, pe->dx, pe->dy);
         break;
-    case BADDIE_CHASER:
-        // The kick only frees a frozen chaser.
+    case KICK_WAKES:
+        // The kick only frees the baddie.
         set_baddie_status(b, BADDIE_STANDING, m);
         break;
-    default:
+    case KICK_SHATTERS:
         b->by_player = 1;
         set_baddie_status(b, BADDIE_SHATTERING, m);
         break;

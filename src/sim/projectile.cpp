@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/manager.h"
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
 #include "sim/anim.h"
@@ -133,7 +134,7 @@ void do_projectile_to_feature(projectile *p, map *, feature *f) {
 }
 
 void do_projectile_to_baddie(projectile *p, map *m, baddie *b) {
-    if (p->kind == PROJECTILE_BREATH && b->kind != BADDIE_SHORE_WALKER &&
+    if (p->kind == PROJECTILE_BREATH && baddie_kind_of(b->kind).breath_freezes &&
         (b->status == BADDIE_STANDING || b->status == BADDIE_FROZEN ||
          b->status == BADDIE_THAWING || b->status == BADDIE_WALKING)) {
         set_baddie_status(b, BADDIE_FROZEN, m);

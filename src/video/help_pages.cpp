@@ -9,15 +9,19 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/manager.h"
 #include "input/controls.h"
 #include "input/gamepad.h"
 #include "input/key_names.h"
 #include "input/window.h"
+#include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "video/backdrop.h"
 #include "video/draw.h"
 #include "video/screens.h"
@@ -67,6 +71,11 @@ struct item {
 
 constexpr picture NONE = {PIC_NONE, 0, 0, 0, 0, NO_GROUND, 0};
 
+// Stand-ins for lines made from the kinds' table: one line for every
+// baddie kind, and the line naming the kinds a kick shatters.
+const char *const EVERY_KIND = "(every baddie kind)";
+const char *const SHATTERING_KINDS = "(the kinds a kick shatters)";
+
 constexpr picture hero(uint8_t status, int8_t dx, int8_t dy, uint8_t tick = 0) {
     return {PIC_PLAYER, 0, status, dx, dy, ICE, tick};
 }
@@ -92,12 +101,8 @@ const page PAGES[ILLUSTRATED_HELP_PAGES] = {
       {{hero(5, 0, 1, 20), NONE}, "Touch a live baddie or run out of time, and a life is lost."},
       {{NONE, NONE}, nullptr}}},
     {"Baddies, live and frozen",
-     {{{baddie(0, 5), baddie(0, 1)}, "Cube baddie: frozen, a cube to kick. It melts when it thaws."},
-      {{baddie(1, 5), baddie(1, 1)}, "Pusher: kicks a cube standing just in front of it."},
-      {{baddie(2, 5), baddie(2, 1)}, "Wanderer: never stops walking."},
-      {{baddie(3, 5), baddie(3, 1)}, "Chaser: comes for Tundel from five squares away."},
-      {{baddie(4, 5), baddie(4, 1)}, "Shore walker: keeps to shores and edges. Breath can't freeze it."},
-      {{baddie(2, 7, ICE, 6), NONE}, "Frozen pusher, wanderer and shore walker shatter when kicked."},
+     {{{NONE, NONE}, EVERY_KIND},
+      {{baddie(BADDIE_WANDERER, 7, ICE, 6), NONE}, SHATTERING_KINDS},
       {{NONE, NONE}, nullptr}}},
     {"Ice cubes and new ice",
      {{{baddie(2, 2, ICE, 3), baddie(0, 2, ICE, 9)},
@@ -137,6 +142,40 @@ const page PAGES[ILLUSTRATED_HELP_PAGES] = {
       {{NONE, NONE}, "Change the keys in options > keyboard."},
       {{NONE, NONE}, nullptr}}},
 };
+
+// "Frozen pusher, wanderer and shore walker shatter when kicked."
+const char *shattering_text() {
+    static const std::string text = [] {
+        std::vector<const char *> labels;
+        for (uint32_t k = 0; k < baddie_kind_count(); k++)
+            if (baddie_kind_of(k).kick == KICK_SHATTERS) labels.push_back(baddie_kind_of(k).label);
+        std::string s = "Frozen";
+        for (size_t i = 0; i < labels.size(); i++)
+            s += std::string(i == 0 ? " " : i + 1 < labels.size() ? ", " : " and ") + labels[i];
+        return s + (labels.size() == 1 ? " shatters when kicked." : " shatter when kicked.");
+    }();
+    return text.c_str();
+}
+
+// A page's lines, with the stand-ins made from the kinds' table: every kind
+// walking and frozen, with its help line.
+std::vector<item> page_items(const page &pg) {
+    std::vector<item> out;
+    for (const item &it : pg.items) {
+        if (!it.text) break;
+        if (it.text == EVERY_KIND) {
+            for (uint32_t k = 0; k < baddie_kind_count(); k++) {
+                const uint8_t kind = static_cast<uint8_t>(k);
+                out.push_back({{baddie(kind, BADDIE_WALKING), baddie(kind, BADDIE_FROZEN)}, baddie_kind_of(k).help});
+            }
+        } else if (it.text == SHATTERING_KINDS) {
+            out.push_back({{it.pictures[0], it.pictures[1]}, shattering_text()});
+        } else {
+            out.push_back(it);
+        }
+    }
+    return out;
+}
 
 // The text with every {mark} replaced by the name of the key it stands for.
 std::string with_keys(const char *text) {
@@ -225,24 +264,42 @@ help_page_report draw_illustrated_help(int number) {
     draw_outlined_text(offscreen, f, pg.headline, OFFSCREEN_W / 2 - text_length(f, pg.headline) / 2, HEADLINE_Y,
                        COLOUR_HEADLINE_OUTLINE, COLOUR_HEADLINE_TEXT);
 
+    // The items are measured first: a page of many (the baddies', a line a
+    // kind) closes up the gaps between them to stay clear of the footer.
+    struct laid_out {
+        item it;
+        char lines[4][WRAP_LINE_SIZE];
+        int n, text_h, height;
+    };
+    std::vector<laid_out> items;
+    int total = 0;
+    for (const item &it : page_items(pg)) {
+        laid_out l;
+        l.it = it;
+        l.n = wrap_text(f, with_keys(it.text).c_str(), TEXT_WIDTH, false, l.lines, 4);
+        l.text_h = (l.n - 1) * LINE_STEP + text_height(f);
+        bool pictured = it.pictures[0].what != PIC_NONE;
+        l.height = pictured && TILE > l.text_h ? TILE : l.text_h;
+        total += l.height;
+        items.push_back(l);
+    }
+    int gap = ITEM_GAP;
+    const int room = FOOTER_Y - 4 - FIRST_ITEM_Y;
+    if (items.size() > 1 && total + gap * static_cast<int>(items.size() - 1) > room)
+        gap = std::max(0, (room - total) / static_cast<int>(items.size() - 1));
+
     int y = FIRST_ITEM_Y;
     report.bottom = HEADLINE_Y + text_height(f);
-    for (const item &it : pg.items) {
-        if (!it.text) break;
-        bool pictured = it.pictures[0].what != PIC_NONE;
+    for (const laid_out &l : items) {
+        bool pictured = l.it.pictures[0].what != PIC_NONE;
         for (int i = 0; i < 2; i++)
-            if (!draw_one(it.pictures[i], PICTURE_X + i * PICTURE_STEP, y)) report.missing_pictures++;
-
-        char lines[4][WRAP_LINE_SIZE];
-        int n = wrap_text(f, with_keys(it.text).c_str(), TEXT_WIDTH, false, lines, 4);
-        int text_h = (n - 1) * LINE_STEP + text_height(f);
+            if (!draw_one(l.it.pictures[i], PICTURE_X + i * PICTURE_STEP, y)) report.missing_pictures++;
         // One line stands beside the middle of the pictures.
-        int text_y = pictured && text_h < TILE ? y + (TILE - text_h) / 2 : y;
-        for (int i = 0; i < n; i++)
-            draw_outlined_text(offscreen, f, lines[i], TEXT_X, text_y + i * LINE_STEP, COLOUR_OUTLINE, COLOUR_TEXT);
-        int height = pictured && TILE > text_h ? TILE : text_h;
-        report.bottom = y + height;
-        y += height + ITEM_GAP;
+        int text_y = pictured && l.text_h < TILE ? y + (TILE - l.text_h) / 2 : y;
+        for (int i = 0; i < l.n; i++)
+            draw_outlined_text(offscreen, f, l.lines[i], TEXT_X, text_y + i * LINE_STEP, COLOUR_OUTLINE, COLOUR_TEXT);
+        report.bottom = y + l.height;
+        y += l.height + gap;
     }
     return report;
 }

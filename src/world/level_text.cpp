@@ -10,6 +10,7 @@
 
 #include "base/list.h"
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
 #include "sim/goodie.h"
@@ -23,8 +24,6 @@ namespace {
 // without a name (none here) is written and read as the number itself.
 const std::vector<const char *> PLAYER_STATUSES = {
     "standing", "walking", "breathing", "kicking", "raising", "dying", "cleared", nullptr, "finished"};
-const std::vector<const char *> BADDIE_KINDS = {"cube", "pusher", "wanderer", "chaser",
-                                                "shore-walker"};
 const std::vector<const char *> BADDIE_STATUSES = {
     "standing", "frozen",   "thawing",    "sliding", "sliding-thawing", "walking", "drowning",
     "shattering", "knocked", "sinking", "emerging", "kicking", "gone"};
@@ -43,16 +42,42 @@ constexpr heading_name HEADINGS[] = {
 
 // Picture of the level: tiles, then actors in drawing order.
 constexpr char ICE_CHAR = '.', WATER_CHAR = '~', OTHER_CHAR = '?';
-constexpr const char *BADDIE_CHARS = "cpwhs";
 constexpr const char *FEATURE_CHARS = "I#H!O=:";
 constexpr const char *GOODIE_CHARS = "$*+";
 
-const char *const HEADER =
-    "# Tundel level source, compiled by levelc. Grid: . ice, ~ water, ? other\n"
-    "# type (see the type lines). The view is drawn by levelc and not read:\n"
-    "# @ hero, $ bag, * bonus, + extra life; baddies c cube, p pusher,\n"
-    "# w wanderer, h chaser, s shore walker (capitals: frozen or thawing);\n"
-    "# features I pillar, # block, H hive, ! pow, O bouncer, = low wall, : fence.\n";
+// Baddie kinds by name and by letter come from the kinds' table.
+const std::vector<const char *> &baddie_kind_names() {
+    static const std::vector<const char *> names = [] {
+        std::vector<const char *> v;
+        for (uint32_t k = 0; k < baddie_kind_count(); k++) v.push_back(baddie_kind_of(k).name);
+        return v;
+    }();
+    return names;
+}
+
+// The comment that opens every source. Its legend of baddie letters follows
+// the kinds' table, wrapped within 72 columns.
+std::string header() {
+    std::string out =
+        "# Tundel level source, compiled by levelc. Grid: . ice, ~ water, ? other\n"
+        "# type (see the type lines). The view is drawn by levelc and not read:\n";
+    std::string line = "# @ hero, $ bag, * bonus, + extra life; baddies";
+    const uint32_t kinds = baddie_kind_count();
+    for (uint32_t k = 0; k < kinds; k++) {
+        std::string words = baddie_kind_of(k).name;
+        std::replace(words.begin(), words.end(), '-', ' ');
+        std::string piece = std::string(1, baddie_kind_of(k).letter) + " " + words +
+                            (k + 1 < kinds ? "," : " (capitals: frozen or thawing);");
+        if (line.size() + 1 + piece.size() > 72) {
+            out += line + "\n";
+            line = "#";
+        }
+        line += " " + piece;
+    }
+    out += line + "\n";
+    out += "# features I pillar, # block, H hive, ! pow, O bouncer, = low wall, : fence.\n";
+    return out;
+}
 
 std::string name_of(const std::vector<const char *> &names, uint32_t n) {
     if (n < names.size() && names[n] != nullptr) return names[n];
@@ -375,7 +400,7 @@ bool build_actors(const level_source &src, map *m, parse_state &st) {
         st.line = l.line;
         if (l.words.size() != 6 && l.words.size() != 9)
             return st.fail("baddie needs a kind, a row, a column, a heading, a status and maybe \"hive ROW COL\"");
-        if (!parse_name(l.words[1], BADDIE_KINDS, kind, st, "baddie kind") ||
+        if (!parse_name(l.words[1], baddie_kind_names(), kind, st, "baddie kind") ||
             !read_place(l, 2, src, BADDIE_STATUSES, row, col, dx, dy, status, st))
             return false;
         feature *hive = nullptr;
@@ -483,7 +508,7 @@ map *parse_level_text(const std::string &text, std::string &error) {
 }
 
 std::string level_text(const map *m) {
-    std::string out = HEADER;
+    std::string out = header();
     out += "\n";
     if (m->text_1 != nullptr) out += "name " + quoted(m->text_1) + "\n";
     if (m->text_2 != nullptr) out += "note " + quoted(m->text_2) + "\n";
@@ -526,10 +551,10 @@ std::string level_text(const map *m) {
     }
     for (list_node *n = get_iterator(m->baddies); n != nullptr; n = next_iterator(n)) {
         const baddie *b = static_cast<const baddie *>(n->data);
-        char c = kind_char(BADDIE_CHARS, b->kind);
+        char c = b->kind < baddie_kind_count() ? baddie_kind_of(b->kind).letter : '?';
         if (b->status == BADDIE_FROZEN || b->status == BADDIE_THAWING) c = static_cast<char>(c - 'a' + 'A');
         mark(view, m, b->entity, c);
-        actors += "baddie " + name_of(BADDIE_KINDS, b->kind) + " " +
+        actors += "baddie " + name_of(baddie_kind_names(), b->kind) + " " +
                   place(b->entity, name_of(BADDIE_STATUSES, b->status));
         if (b->hive != nullptr)
             actors += " hive " + std::to_string(b->hive->entity->row) + " " +

@@ -17,6 +17,7 @@
 #include "base/safe_file.h"
 #include "base/world_alloc.h"
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
 #include "sim/goodie.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr uint8_t MAX_PLAYER_STATUS = PLAYER_FINISHED;
 constexpr uint8_t MAX_FEATURE_KIND = FEATURE_FENCE;
 constexpr uint8_t MAX_FEATURE_STATUS = FEATURE_REMOVED;
-constexpr uint8_t MAX_BADDIE_KIND = BADDIE_SHORE_WALKER;
 constexpr uint8_t MAX_BADDIE_STATUS = BADDIE_GONE;
 constexpr uint8_t MAX_GOODIE_KIND = GOODIE_EXTRA_LIFE;
 constexpr uint8_t MAX_GOODIE_STATUS = GOODIE_COLLECTED;
@@ -160,7 +160,8 @@ bool read_baddies(reader &rd) {
         if (b[0] == MAP_END_MARK) return true;
         if (!read_bytes(rd, b + 1, 7, "baddie list") || !room_for_actor(rd)) return false;
         int8_t dx = static_cast<int8_t>(b[3]), dy = static_cast<int8_t>(b[4]);
-        if (!valid_actor(rd, "baddie", b[0], MAX_BADDIE_KIND, b[1], b[2], dx, dy, b[5],
+        const uint8_t max_kind = static_cast<uint8_t>(baddie_kind_count() - 1);   // the kinds' table
+        if (!valid_actor(rd, "baddie", b[0], max_kind, b[1], b[2], dx, dy, b[5],
                          MAX_BADDIE_STATUS))
             return false;
         // A link to anything but a hive (or to nothing) is no link.

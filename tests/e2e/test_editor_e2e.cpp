@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/edit_level.h"
 #include "harness.h"
 
 namespace {
@@ -43,6 +44,7 @@ void click(e2e::game &g, int x, int y, int button = 1) {
 
 // Palette cells are 24 pixels, six to a row, from (326, 4).
 void pick_item(e2e::game &g, int index) {
+    ASSERT_GE(index, 0) << "no such palette item";
     click(g, 326 + (index % 6) * 24 + 12, 4 + (index / 6) * 24 + 12);
 }
 
@@ -83,8 +85,16 @@ void quit_editor(e2e::game &g) {
     EXPECT_EQ(g.exit_code, 0);
 }
 
-// Palette positions, in the order the editor lists them.
-enum { WATER = 2, HERO = 3, CUBE = 4, BAG = 20 };
+// Palette positions, found by label in the editor's own list (the baddies
+// come from the kinds' table, so the items after them move with it).
+int palette_index(const std::string &label) {
+    const std::vector<palette_item> &items = palette_items();
+    for (size_t i = 0; i < items.size(); i++)
+        if (label == items[i].label) return static_cast<int>(i);
+    return -1;
+}
+const int WATER = palette_index("water"), HERO = palette_index("hero"), CUBE = palette_index("cube"),
+          BAG = palette_index("bag");
 
 }  // namespace
 

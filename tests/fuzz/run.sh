@@ -24,7 +24,7 @@ flags=(-std=c++17 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-saniti
 
 # Everything below the menus: what the readers and their checks use.
 sources=()
-for layer in base input sim world video play; do
+for layer in base input sim sim/kinds world video play; do
   sources+=("$root"/src/$layer/*.cpp)
 done
 objects=()

@@ -29,6 +29,7 @@
 #include "sim/anim.h"
 #include "world/level_text.h"
 #include "sim/map.h"
+#include "level_source_body.h"
 #include "test_sprites.h"
 
 namespace {
@@ -89,13 +90,14 @@ TEST_F(Levels, DatafileHoldsEveryLevelAsItsSourceSays) {
         std::string error;
         map *parsed = parse_level_text(source, error);
         ASSERT_NE(parsed, nullptr) << error;
-        EXPECT_EQ(level_text(parsed), source) << "the source is not in its canonical form "
-                                                 "(run levelc format -i on it)";
+        EXPECT_EQ(after_comment(level_text(parsed)), after_comment(source))
+            << "the source is not in its canonical form (run levelc format -i on it)";
         destruct_map(parsed);
 
         map *m = get_map(static_cast<uint16_t>(n));
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ(level_text(m), source) << "maps.dat is not built from the current source";
+        EXPECT_EQ(after_comment(level_text(m)), after_comment(source))
+            << "maps.dat is not built from the current source";
         destruct_map(m);
     }
     // Nothing past the last level.

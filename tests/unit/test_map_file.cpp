@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sim/baddie.h"
+#include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
 #include "sim/goodie.h"
@@ -357,6 +358,7 @@ TEST_F(MapFile, TruncatedFileIsRefusedAtEveryLength) {
 TEST_F(MapFile, HostileContentIsRefusedWithTheFailedCheck) {
     // A 2 by 2 grid of ice; each case appends its own actor records.
     const bytes head = MAGIC + bytes{2, 2, 16, 16, 0, 0, 100, 0, 1, 0, 1, 0, 1, 0, 1, 0};
+    const uint8_t past_kinds = static_cast<uint8_t>(baddie_kind_count());   // the first kind with no row
     struct row_t {
         const char *what;
         bytes file;
@@ -380,8 +382,8 @@ TEST_F(MapFile, HostileContentIsRefusedWithTheFailedCheck) {
          "refused: a baddie lies outside the grid, at row 254 col 0.\n"},
         {"goodie off the grid", head + bytes{255, 255, 255, 0, 9, 9, 0, 1, 0, 255},
          "refused: a goodie lies outside the grid, at row 9 col 9.\n"},
-        {"unknown baddie kind", head + bytes{255, 255, 5, 0, 0, 0, 1, 0, 255, 255, 255, 255},
-         "refused: a baddie has the unknown kind 5.\n"},
+        {"unknown baddie kind", head + bytes{255, 255, past_kinds, 0, 0, 0, 1, 0, 255, 255, 255, 255},
+         "refused: a baddie has the unknown kind " + std::to_string(past_kinds) + ".\n"},
         {"unknown feature status", head + bytes{255, 1, 0, 0, 0, 1, 4, 255, 255, 255},
          "refused: a feature has the unknown status 4.\n"},
         {"diagonal heading", head + bytes{255, 255, 255, 0, 0, 0, 1, 1, 0, 255},

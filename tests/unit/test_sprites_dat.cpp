@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "base/manager.h"
+#include "sim/baddie_kinds.h"
 #include "sim/anim.h"
 #include "sim/map.h"
 #include "world/map_file.h"
@@ -147,7 +149,7 @@ std::vector<int> range(int from, int to) {
 // every status of every kind so that no lookup can miss.
 std::vector<actor_set> every_actor() {
     std::vector<actor_set> sets;
-    for (int k = 0; k <= 4; k++) sets.push_back({"baddie", 0, k, range(0, 12)});
+    for (int k = 0; k < static_cast<int>(baddie_kind_count()); k++) sets.push_back({"baddie", 0, k, range(0, 12)});
     for (int k = 0; k <= 6; k++) sets.push_back({"feature", 1, k, range(0, 3)});
     for (int k = 0; k <= 2; k++) sets.push_back({"goodie", 3, k, range(0, 2)});
     sets.push_back({"player", 7, -1, range(0, 8)});
@@ -374,9 +376,9 @@ TEST_F(SpritesDat, FrozenKindsDifferInColour) {
         int status;
         const char *name;
     } statuses[] = {{1, "frozen"}, {3, "sliding"}, {2, "thawing"}};
-    constexpr int KINDS = 5;
+    const int KINDS = static_cast<int>(baddie_kind_count());
     for (const auto &st : statuses) {
-        double mean[KINDS][3] = {};
+        std::vector<std::array<double, 3>> mean(KINDS, std::array<double, 3>{});
         for (int k = 0; k < KINDS; k++) {
             DATAFILE *anim = animation(status_object(every_actor()[k], st.status), {1, 0}, false);
             ASSERT_EQ(check_animation(anim, false), "") << where("baddie", k, st.status, {1, 0});
