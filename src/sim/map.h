@@ -1,7 +1,6 @@
 // One level while it is loaded or played: the tile grid, the actors, the
 // time, and the operations that build, copy, free and query it.
 #pragma once
-#include <allegro.h>
 #include <cstdint>
 
 #include "base/list.h"
@@ -20,7 +19,7 @@ struct tile {
     int16_t x;
     int16_t y;
     uint8_t graphic;
-    BITMAP *sprite;
+    const void *sprite;    // the picture shown, for the drawing code
     uint16_t anim_ticks;
 };
 
