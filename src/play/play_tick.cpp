@@ -15,6 +15,7 @@
 #include "sim/anim.h"
 #include "sim/map.h"
 #include "sim/map_logic.h"
+#include "world/rules_setup.h"
 
 // Turns the held keys into moves, turns on the spot and powers.
 static void steer_player(player *p, map *m) {
@@ -50,6 +51,7 @@ static void steer_player(player *p, map *m) {
 }
 
 uint8_t play_tick(map *m) {
+    rules_from_manager();
     poll_controls();
     if (m->player != nullptr && hero_can_act(m->player)) steer_player(m->player, m);
     uint8_t result = do_map_logic(m);

@@ -26,7 +26,6 @@
 
 #include "base/list.h"
 #include "base/log.h"
-#include "base/manager.h"
 #include "sim/baddie.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
@@ -53,7 +52,7 @@ void report_once(const char *problem, const char *path, const char *format, ...)
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    write_to_log(manager.log, 1, "%s", line);
+    write_to_log(rules_log(), 1, "%s", line);
 }
 
 // The path of the object being looked up, as "top/kind/status/..." for the

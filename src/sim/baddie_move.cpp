@@ -11,6 +11,7 @@
 #include "sim/goodie.h"
 #include "sim/player.h"
 #include "sim/actor_index.h"
+#include "sim/game_rand.h"
 #include "sim/map.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr uint16_t pause_ticks = 20;
 // Pixels per tick of a cube that a pusher kicks.
 constexpr uint8_t pusher_kick_speed = 4;
 
-bool rand_even() { return std::rand() % 2 == 0; }
+bool rand_even() { return game_rand() % 2 == 0; }
 
 bool within(int dr, int dc, int n) { return dr <= n && dc <= n; }
 
@@ -127,11 +128,11 @@ void do_baddie_square_moving(baddie *b, map *m, int16_t player_row, int16_t play
 }
 
 void set_random_heading(baddie *b, uint8_t percent) {
-    if (std::rand() % 100 >= percent) return;
-    const heading h = headings[std::rand() % 4];
+    if (game_rand() % 100 >= percent) return;
+    const heading h = headings[game_rand() % 4];
     entity *e = b->entity;
     // Turning right round is made rarer than the other choices.
-    if (h.dx == -e->dx && h.dy == -e->dy && std::rand() % 4 != 1) return;
+    if (h.dx == -e->dx && h.dy == -e->dy && game_rand() % 4 != 1) return;
     set_heading(e, h.dx, h.dy);
 }
 
@@ -141,7 +142,7 @@ void turn_back_baddie(baddie *b, map *m) {
         reverse_heading(e);
         return;
     }
-    const heading h = headings[std::rand() % 4];
+    const heading h = headings[game_rand() % 4];
     set_heading(e, h.dx, h.dy);
     set_baddie_status(b, BADDIE_STANDING, m);
 }

@@ -48,7 +48,6 @@ map *construct_empty_map(const char *text_1, const char *text_2, uint8_t cols,
                          uint8_t rows, uint8_t tile_width, uint8_t tile_height);
 map *clone_map(map *source);
 void destruct_map(map *m);
-map *get_map(uint16_t level);
 
 void setup_tile(tile *t, int32_t type, uint8_t graphic);
 tile *construct_tile(int32_t type, uint8_t graphic);

@@ -30,6 +30,7 @@
 #include "sim/anim.h"
 #include "world/level_text.h"
 #include "sim/map.h"
+#include "world/map_file.h"
 #include "world/sprite_tables.h"
 #include "test_sprites.h"
 
