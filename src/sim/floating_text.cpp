@@ -4,10 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/list.h"
-#include "sim/entity.h"
-#include "sim/map.h"
-
 namespace {
 
 // The width of each character of the in-game font. Until the font is
@@ -62,13 +58,4 @@ void destruct_floating_text(floating_text *t) {
     if (t == nullptr) return;
     std::free(t->text);
     std::free(t);
-}
-
-void show_floating_text(map *m, entity *e, const char *text) {
-    if (m == nullptr || e == nullptr || text == nullptr || m->points == nullptr) return;
-    int16_t half_text = static_cast<int16_t>(text_width(text) / 2);
-    int16_t x = static_cast<int16_t>(e->draw_x + m->tile_width / 2 - half_text);
-    floating_text *t = construct_floating_text(text, x, e->draw_y, 0, -1, FLOATING_TEXT_LIFE);
-    if (t == nullptr) return;
-    if (append_to_list(m->points, t, 0) == nullptr) destruct_floating_text(t);
 }

@@ -2,9 +2,6 @@
 #pragma once
 #include <cstdint>
 
-struct map;
-struct entity;
-
 struct floating_text {
     char *text;
     int16_t x;
@@ -28,7 +25,3 @@ void destruct_floating_text(floating_text *t);
 void set_text_widths(const uint8_t widths[256]);
 int text_width(const char *text);
 
-// The one way points and goodie texts are shown: centred half a tile right
-// of the entity's drawn left edge, rising one pixel a tick for 30 ticks,
-// appended to the map's points list. A text that cannot be made is skipped.
-void show_floating_text(map *m, entity *e, const char *text);

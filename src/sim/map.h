@@ -10,6 +10,7 @@ struct baddie;
 struct feature;
 struct goodie;
 struct projectile;
+struct entity;
 
 enum tile_type : int32_t { TILE_WATER = 0, TILE_ICE = 1 };
 constexpr uint8_t NEW_ICE_GRAPHIC = 7;
@@ -72,3 +73,8 @@ struct player *player_on_tile(map *m, uint8_t row, uint8_t col, uint16_t min_w, 
 projectile *projectile_on_tile(map *m, uint8_t row, uint8_t col, uint16_t min_w, uint16_t min_h);
 feature *feature_on_tile(map *m, uint8_t row, uint8_t col);
 goodie *goodie_on_tile(map *m, uint8_t row, uint8_t col);
+
+// The one way points and goodie texts are shown: centred half a tile right
+// of the entity's drawn left edge, rising one pixel a tick for 30 ticks,
+// appended to the map's points list. A text that cannot be made is skipped.
+void show_floating_text(map *m, entity *e, const char *text);

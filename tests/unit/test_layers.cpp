@@ -188,8 +188,8 @@ const std::set<std::string> &known_cycles() {
         // each actor's rules move it on the map and meet the others there;
         // the entity core keeps the map's index of actors up to date.
         "modules: sim/actor_index <-> sim/anim <-> sim/baddie <-> sim/entity <-> sim/feature <-> "
-        "sim/floating_text <-> sim/goodie <-> sim/map <-> sim/player <-> sim/projectile <-> "
-        "sim/sound_cues <-> sim/tile_rules",
+        "sim/goodie <-> sim/map <-> sim/player <-> sim/projectile <-> sim/sound_cues <-> "
+        "sim/tile_rules",
     };
     return known;
 }
