@@ -32,15 +32,21 @@ const std::map<std::string, int> &layer_of() {
 
 std::string source_root() { return std::string(TUNDEL_SOURCE_DIR) + "/src"; }
 
+// The sources of a folder and of its subfolders, which belong to its layer.
 std::vector<std::string> files_in(const std::string &dir) {
     std::vector<std::string> files;
     DIR *d = opendir(dir.c_str());
     if (d == nullptr) return files;
     while (dirent *e = readdir(d)) {
         std::string name = e->d_name;
-        if (name.size() > 2 && (name.compare(name.size() - 2, 2, ".h") == 0 ||
-                                (name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0)))
+        if (name[0] == '.') continue;
+        if (e->d_type == DT_DIR) {
+            std::vector<std::string> inner = files_in(dir + "/" + name);
+            files.insert(files.end(), inner.begin(), inner.end());
+        } else if (name.size() > 2 && (name.compare(name.size() - 2, 2, ".h") == 0 ||
+                                       (name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0))) {
             files.push_back(dir + "/" + name);
+        }
     }
     closedir(d);
     std::sort(files.begin(), files.end());
@@ -229,6 +235,9 @@ TEST(Layers, CheckNamesThePlantedFault) {
                                              "#include \"video/draw.h\"\n";
     std::ofstream(root + "/video/draw.cpp") << "#include \"world/map.h\"\n";
     std::ofstream(root + "/extra/x.h") << "\n";
+    // A subfolder's files belong to its folder's layer.
+    ASSERT_EQ(system(("mkdir -p " + root + "/world/deep").c_str()), 0);
+    std::ofstream(root + "/world/deep/d.cpp") << "#include \"video/draw.h\"\n";
     // base/a -> input/b -> base/c: the folders go round, the modules do not.
     std::ofstream(root + "/base/a.h") << "#include \"input/b.h\"\n";
     std::ofstream(root + "/input/b.cpp") << "#include \"input/b.h\"\n#include \"base/c.h\"\n";
@@ -240,9 +249,10 @@ TEST(Layers, CheckNamesThePlantedFault) {
 
     std::vector<std::string> found = upward_includes(root);
     std::sort(found.begin(), found.end());
-    ASSERT_EQ(found.size(), 2u);
+    ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0], "src/extra: folder has no layer");
-    EXPECT_EQ(found[1], "src/world/map.cpp: #include \"video/draw.h\"");
+    EXPECT_EQ(found[1], "src/world/deep/d.cpp: #include \"video/draw.h\"");
+    EXPECT_EQ(found[2], "src/world/map.cpp: #include \"video/draw.h\"");
 
     std::vector<std::string> circles = include_cycles(root);
     ASSERT_EQ(circles.size(), 4u);
