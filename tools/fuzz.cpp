@@ -43,6 +43,7 @@
 #include "world/level_text.h"
 #include "sim/map.h"
 #include "world/map_file.h"
+#include "world/sprite_tables.h"
 
 namespace {
 
@@ -397,7 +398,7 @@ int main(int argc, char **argv) {
     set_color_depth(8);
     manager.log = std::fopen((dir + "/fuzz_log.txt").c_str(), "w");
     load_config("", &manager);
-    manager.sprites = load_datafile(sprites_path);
+    use_sprites(load_datafile(sprites_path));
     if (manager.sprites == nullptr) {
         std::fprintf(stderr, "fuzz: cannot load sprites %s\n", sprites_path);
         return 1;

@@ -13,6 +13,7 @@
 #include "base/config.h"
 #include "base/manager.h"
 #include "base/safe_file.h"
+#include "world/sprite_tables.h"
 
 // Brings Allegro up without a display, with the game's settings (the
 // defaults when `config_path` is null or names no file) and the sprite
@@ -50,7 +51,7 @@ inline bool start_headless_game(const char *tool, const char *config_path, const
         unlink(copy.c_str());
         unlink((copy + ".bad").c_str());
     }
-    manager.sprites = load_datafile(sprites_path);
+    use_sprites(load_datafile(sprites_path));
     if (manager.sprites == nullptr) {
         std::fprintf(stderr, "%s: cannot load sprites %s\n", tool, sprites_path);
         return false;

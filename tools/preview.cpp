@@ -31,6 +31,7 @@
 #include "world/level_text.h"
 #include "sim/map.h"
 #include "world/map_file.h"
+#include "world/sprite_tables.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ int main(int argc, char **argv) {
     }
     set_color_depth(8);
     manager.log = stderr;
-    manager.sprites = load_datafile(sprites_path);
+    use_sprites(load_datafile(sprites_path));
     if (manager.sprites == nullptr) {
         std::fprintf(stderr, "preview: cannot load sprites %s\n", sprites_path);
         return 1;

@@ -49,6 +49,7 @@
 #include "sim/anim.h"
 #include "sim/map.h"
 #include "world/map_file.h"
+#include "world/sprite_tables.h"
 
 namespace {
 
@@ -293,7 +294,7 @@ bool load_sprites(const char *path, unsigned damages, unsigned seed) {
     if (manager.sprites == nullptr) return false;
     std::mt19937 rng(seed);
     for (unsigned i = 0; i < damages; ++i) damage_once(rng);
-    forget_sprite_lookups();   // changed in place
+    use_sprites(manager.sprites);   // read as damaged
     return true;
 }
 

@@ -41,6 +41,7 @@
 #include "play/play_script.h"
 #include "sim/anim.h"
 #include "world/level_text.h"
+#include "world/rules_setup.h"
 #include "sim/map.h"
 #include "sim/map_logic.h"
 
@@ -99,6 +100,7 @@ int run_crowd(int actors, int side, int ticks, int report_fd) {
         placed++;
     }
     manager.ignore_time = 1;
+    rules_from_manager();
     srand(1);
     using clock = std::chrono::steady_clock;
     double total = 0, slowest = 0;

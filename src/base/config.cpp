@@ -318,6 +318,55 @@ void config_write_int(const char *section, const char *key, int value) {
     config_pending.push_back(s);
 }
 
+// The table's rows, read from and set for the current configuration file.
+namespace {
+
+// A text setting: the library reads it from the same checked file.
+void read_name(const setting_row &row) {
+    player_name_text &out = *row.field.name;
+    const char *text = get_config_string(row.section, row.key, "");
+    if (text == nullptr || text[0] == '\0')
+        out[0] = '\0';
+    else
+        clean_high_score_name(text, std::strlen(text), out);
+}
+
+}  // namespace
+
+void read_settings(const setting_row *rows, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        const setting_row &row = rows[i];
+        if (row.read == READ_NAME) {
+            if (row.field.name) read_name(row);
+            continue;
+        }
+        int value = config_read_int(row.section, row.key, row.def);
+        switch (row.read) {
+            case READ_CUT:
+                break;
+            case READ_NONZERO:
+                // Zero as the field holds it: 65536 is 0 in a 16-bit field too.
+                set_setting_value(row, value);
+                if (setting_value(row) == 0) value = row.def;
+                break;
+            case READ_FLAG:
+                value = value != 0;
+                break;
+            case READ_RANGE:
+                if (value < row.lo || value > row.hi) value = row.outside;
+                break;
+            case READ_NAME:
+                break;
+        }
+        set_setting_value(row, value);
+    }
+}
+
+void write_settings(const setting_row *rows, size_t count) {
+    for (size_t i = 0; i < count; i++)
+        if (rows[i].written && !rows[i].field.name) config_write_int(rows[i].section, rows[i].key, setting_value(rows[i]));
+}
+
 void load_config(const char *path, game_manager *m) {
     if (exists(path))
         write_to_log(m->log, 0, "Reading configuration file.\n");

@@ -33,6 +33,12 @@ uint8_t write_configs(game_manager *m);
 int config_read_int(const char *section, const char *key, int def);
 void config_write_int(const char *section, const char *key, int value);
 
+struct setting_row;
+// Reads each row from the current configuration file (see load_config).
+void read_settings(const setting_row *rows, size_t count);
+// Sets each written row for the next write of the configuration file.
+void write_settings(const setting_row *rows, size_t count);
+
 // What the configuration file is replaced with; write_file_atomically
 // unless a test puts a failing or interrupted writer in its place. Null
 // restores the real one.

@@ -79,6 +79,16 @@ void close_log(FILE *log) {
     if (log) std::fclose(log);
 }
 
+namespace {
+
+FILE *const *rules_log_slot = nullptr;
+
+}  // namespace
+
+void set_rules_log_slot(FILE *const *slot) { rules_log_slot = slot; }
+
+FILE *rules_log() { return rules_log_slot ? *rules_log_slot : nullptr; }
+
 void clear_first_error() {
     first_error_text.clear();
 }

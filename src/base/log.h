@@ -16,6 +16,12 @@ void write_to_log(FILE *log, uint8_t error, const char *format, ...)
 
 void close_log(FILE *log);
 
+// The log the rules write to: whatever `slot` holds when they write (the
+// game points it at manager.log), none until it is set. The rules do not
+// know where the game keeps its log, only this.
+void set_rules_log_slot(FILE *const *slot);
+FILE *rules_log();
+
 // The first error message written since clear_first_error (with or without
 // a log), as formatted, without the prefix; "" when there was none. Start-up
 // names it as the cause when it fails.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "input/controls.h"
+#include "base/keymap.h"
 
 struct game_manager {
     // Settings (the part the option pages copy and edit).

@@ -224,9 +224,5 @@ constexpr const setting_row *setting(const char *section, const char *key) {
 int setting_value(const setting_row &row);
 void set_setting_value(const setting_row &row, int value);
 
-// Reads each row from the current configuration file (see load_config).
-void read_settings(const setting_row *rows, size_t count);
-// Sets each written row for the next write of the configuration file.
-void write_settings(const setting_row *rows, size_t count);
 // Each row's log line, in order, with the error flag off.
 void log_settings(FILE *log, const setting_row *rows, size_t count);

@@ -1,7 +1,5 @@
 #include "base/sound_events.h"
 
-#include "base/manager.h"
-
 namespace {
 
 constexpr unsigned QUEUE_SIZE = 64;
@@ -11,10 +9,9 @@ uint32_t clock_start = 0, last_left = 0;   // the count the time-low warning fol
 
 }  // namespace
 
-bool is_time_low_tick(uint32_t time_left) {
+bool is_time_low_tick(uint32_t time_left, uint32_t second) {
     if (time_left + 1 != last_left) clock_start = time_left + 1;
     last_left = time_left;
-    uint32_t second = manager.fps ? manager.fps : 40;
     uint32_t from = clock_start / 5 < 10 * second ? clock_start / 5 : 10 * second;
     if (time_left == 0 || time_left > from) return false;
     if (time_left % second == 0) return true;

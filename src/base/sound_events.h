@@ -74,8 +74,9 @@ struct sound_cue {
 // last ten seconds, or the last fifth of the level's clock if that is
 // shorter: at every whole second, and every half second in the last three.
 // The clock is the one this count started from: a count that does not go on
-// from the last call (a new level or attempt) starts a new clock.
-bool is_time_low_tick(uint32_t time_left);
+// from the last call (a new level or attempt) starts a new clock. `second`
+// is the number of ticks in a second.
+bool is_time_low_tick(uint32_t time_left, uint32_t second);
 
 // Queues an event. A full queue (more events than a frame ever raises)
 // drops the newest.

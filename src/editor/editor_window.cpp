@@ -32,6 +32,7 @@
 #include "world/level_file.h"
 #include "sim/map.h"
 #include "world/map_file.h"
+#include "world/sprite_tables.h"
 
 namespace {
 
@@ -161,13 +162,13 @@ void build_palette(editor &ed) {
 BITMAP *palette_sprite(const editor &ed, size_t i) {
     const palette_item &it = palette_items()[i];
     if (ed.palette == nullptr || it.tool != TOOL_ACTOR) return nullptr;
-    if (it.cls == ACTOR_PLAYER) return ed.palette->player ? ed.palette->player->entity->sprite : nullptr;
+    if (it.cls == ACTOR_PLAYER) return ed.palette->player ? sprite_bitmap(ed.palette->player->entity->sprite) : nullptr;
     list *l = it.cls == ACTOR_FEATURE ? ed.palette->features
             : it.cls == ACTOR_BADDIE  ? ed.palette->baddies
                                       : ed.palette->goodies;
     for (list_node *n = get_iterator(l); n != nullptr; n = next_iterator(n)) {
         entity *e = *static_cast<entity **>(n->data);   // every actor record begins with its entity
-        if (e->col == i) return e->sprite;
+        if (e->col == i) return sprite_bitmap(e->sprite);
     }
     return nullptr;
 }
@@ -266,7 +267,7 @@ void draw_editor(editor &ed, const std::string &prompt_line) {
         int x, y;
         cell_of(i, x, y);
         if (items[i].tool == TOOL_TILE) {
-            BITMAP *t = ed.palette ? ed.palette->tiles[0][i].sprite : nullptr;
+            BITMAP *t = ed.palette ? sprite_bitmap(ed.palette->tiles[0][i].sprite) : nullptr;
             if (t) blit(t, ed.canvas, 0, 0, x + 4, y + 4, t->w, t->h);
         } else if (items[i].tool == TOOL_PICK) {
             // A small arrow, the pointer that picks actors up.

@@ -10,7 +10,7 @@
 #include "base/manager.h"
 #include "input/controls.h"
 #include "play/attempt_record.h"
-#include "play/play.h"
+#include "play/play_tick.h"
 #include "sim/steer.h"
 
 static const char *const key_names[] = {"left",  "right",  "up",     "down",

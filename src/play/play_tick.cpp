@@ -2,7 +2,7 @@
 // the map logic and the animation; and the pause test of the window, which
 // stays outside the rules. Nothing here draws, so headless players link it
 // without the drawing code.
-#include "play/play.h"
+#include "play/play_tick.h"
 
 #include <allegro.h>
 
@@ -14,6 +14,7 @@
 #include "sim/map.h"
 #include "sim/map_logic.h"
 #include "sim/steer.h"
+#include "world/rules_setup.h"
 
 tick_input input_of(const control_answers &a) {
     return tick_input{a.left != 0, a.right != 0, a.up != 0,    a.down != 0,
@@ -29,6 +30,7 @@ tick_input player_tick_input(const map *m) {
 }
 
 uint8_t play_tick(map *m, const tick_input &in) {
+    rules_from_manager();
     steer_hero(m, in);
     uint8_t result = do_map_logic(m);
     animate_map(m);

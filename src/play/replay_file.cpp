@@ -11,7 +11,7 @@
 #include "base/list.h"
 #include "base/manager.h"
 #include "base/safe_file.h"
-#include "play/play.h"
+#include "play/play_tick.h"
 #include "sim/baddie.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
@@ -19,6 +19,7 @@
 #include "sim/map.h"
 #include "sim/player.h"
 #include "world/level_file.h"
+#include "world/map_file.h"
 
 namespace {
 

@@ -2,17 +2,16 @@
 // animation object (kind, status, two heading levels), shows the current
 // frame and advances the counters kept in the entity or tile. The program
 // holds no frame counts or durations: they all come from the datafile's
-// NTIC, NFRA and NPLA properties.
+// NTIC, NFRA and NPLA properties, copied into the animation tables when the
+// datafile is loaded (anim_tables, filled by world/sprite_tables).
 //
-// Finding an object by name and reading its properties as text is slow next
-// to the rest of a tick, so each animation is looked up once per datafile,
-// on its first use, and kept with its timing already read: a table from
-// (actor family, kind, status, heading) and from tile graphic to what was
-// found. A missing object is remembered as missing, so it is reported once
-// as before and behaves the same on every call. The table belongs to the
-// datafile it was built from: it is rebuilt when manager.sprites points
-// elsewhere, and forget_sprite_lookups() drops it when a datafile is freed
-// (another may be loaded at the same address).
+// Finding an object by name is slow next to the rest of a tick, so each
+// animation is looked up once per set of tables, on its first use, and kept
+// with its timing: a table from (actor family, kind, status, heading) and
+// from tile graphic to what was found. A missing object is remembered as
+// missing, so it is reported once as before and behaves the same on every
+// call. The lookups belong to the tables they were made in: installing
+// other tables or forget_sprite_lookups() drops them.
 #include "sim/anim.h"
 
 #include <cstdarg>
@@ -27,7 +26,6 @@
 
 #include "base/list.h"
 #include "base/log.h"
-#include "base/manager.h"
 #include "sim/baddie.h"
 #include "sim/entity.h"
 #include "sim/feature.h"
@@ -38,9 +36,8 @@
 
 namespace {
 
-constexpr int PROP_NTIC = DAT_ID('N', 'T', 'I', 'C');
-constexpr int PROP_NFRA = DAT_ID('N', 'F', 'R', 'A');
-constexpr int PROP_NPLA = DAT_ID('N', 'P', 'L', 'A');
+// The installed tables (none: as a datafile without objects).
+std::unique_ptr<anim_tables> installed;
 
 // A broken datafile is reported once per problem and path, not once per
 // tick; the set only grows on the error path.
@@ -55,7 +52,7 @@ void report_once(const char *problem, const char *path, const char *format, ...)
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    write_to_log(manager.log, 1, "%s", line);
+    write_to_log(rules_log(), 1, "%s", line);
 }
 
 // The path of the object being looked up, as "top/kind/status/..." for the
@@ -74,43 +71,46 @@ void path_add(sprite_path *p, const char *name) {
     p->len += std::snprintf(p->text + p->len, sizeof p->text - p->len, "/%s", name);
 }
 
-const char *prop_text(const DATAFILE *obj, int id) {
-    const char *text = get_datafile_property(obj, id);
-    return text ? text : "";
-}
-
-// The number in a property's leading decimal digits; 0 when there are none.
-uint32_t leading_number(const char *text) {
-    uint32_t n = 0;
-    for (; *text >= '0' && *text <= '9'; text++) n = n * 10 + static_cast<uint32_t>(*text - '0');
-    return n;
-}
-
 // Top-level object by position, or null when the datafile is shorter.
-DATAFILE *top_object(int position) {
-    DATAFILE *dat = manager.sprites;
-    if (!dat) return nullptr;
-    for (int i = 0; i < position; i++)
-        if (dat[i].type == DAT_END) return nullptr;
-    return dat[position].type == DAT_END ? nullptr : &dat[position];
+const anim_object *top_object(int position) {
+    if (!installed || position < 0 || position >= static_cast<int>(installed->top.size())) return nullptr;
+    return &installed->top[position];
 }
 
-DATAFILE *contents(DATAFILE *obj) {
-    if (!obj || obj->type != DAT_FILE) return nullptr;
-    return static_cast<DATAFILE *>(obj->dat);
+const std::vector<anim_object> *contents(const anim_object *obj) {
+    if (!obj || !obj->nested) return nullptr;
+    return &obj->children;
 }
 
-// The object named `name` inside a nested datafile object, found the way the
-// library's object search matches names.
-DATAFILE *child(DATAFILE *obj, const char *name, sprite_path *path) {
+// Names compared as the datafile library's object search compares them:
+// without regard to the case of letters.
+bool same_name(const std::string &a, const char *b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; i++) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return i == a.size() && b[i] == 0;
+}
+
+// The object named `name` inside a nested datafile object: the first one
+// of that name.
+const anim_object *child(const anim_object *obj, const char *name, sprite_path *path) {
     path_add(path, name);
-    DATAFILE *inside = contents(obj);
-    DATAFILE *found = inside ? find_datafile_object(inside, name) : nullptr;
+    const anim_object *found = nullptr;
+    if (const std::vector<anim_object> *inside = contents(obj))
+        for (const anim_object &o : *inside)
+            if (same_name(o.name, name)) {
+                found = &o;
+                break;
+            }
     if (!found) report_once("missing", path->text, "Could not find sprite object \"%s\".\n", path->text);
     return found;
 }
 
-DATAFILE *numbered_child(DATAFILE *obj, uint32_t number, sprite_path *path) {
+const anim_object *numbered_child(const anim_object *obj, uint32_t number, sprite_path *path) {
     char name[12];
     std::snprintf(name, sizeof name, "%u", static_cast<unsigned>(number));
     return child(obj, name, path);
@@ -119,13 +119,13 @@ DATAFILE *numbered_child(DATAFILE *obj, uint32_t number, sprite_path *path) {
 // One heading level: a first object whose name begins with a lower-case d
 // serves every heading; otherwise the object named for the heading is
 // taken (names matched without regard to case, like the library's search).
-DATAFILE *heading_child(DATAFILE *obj, const char *name, sprite_path *path) {
-    DATAFILE *inside = contents(obj);
-    if (inside && inside[0].type != DAT_END) {
-        const char *first = prop_text(&inside[0], DAT_NAME);
-        if (first[0] == 'd') {
-            path_add(path, first);
-            return &inside[0];
+const anim_object *heading_child(const anim_object *obj, const char *name, sprite_path *path) {
+    const std::vector<anim_object> *inside = contents(obj);
+    if (inside && !inside->empty()) {
+        const anim_object &first = inside->front();
+        if (first.name[0] == 'd') {
+            path_add(path, first.name.c_str());
+            return &first;
         }
     }
     return child(obj, name, path);
@@ -133,10 +133,10 @@ DATAFILE *heading_child(DATAFILE *obj, const char *name, sprite_path *path) {
 
 // The animation object of an actor: top object, kind (unless null), status,
 // then the horizontal and the vertical heading level.
-DATAFILE *find_actor_anim(int top, const uint32_t *kind, uint32_t status, bool across, bool down,
-                          bool projectile, sprite_path *path) {
+const anim_object *find_actor_anim(int top, const uint32_t *kind, uint32_t status, bool across,
+                                   bool down, bool projectile, sprite_path *path) {
     path_start(path, top);
-    DATAFILE *obj = top_object(top);
+    const anim_object *obj = top_object(top);
     if (!obj) {
         report_once("missing", path->text, "Could not find sprite object \"%s\".\n", path->text);
         return nullptr;
@@ -149,9 +149,9 @@ DATAFILE *find_actor_anim(int top, const uint32_t *kind, uint32_t status, bool a
 }
 
 // The tile animation of a graphic number: object 4, then the graphic.
-DATAFILE *find_tile_anim(uint8_t graphic, sprite_path *path) {
+const anim_object *find_tile_anim(uint8_t graphic, sprite_path *path) {
     path_start(path, SPR_TILES);
-    DATAFILE *top = top_object(SPR_TILES);
+    const anim_object *top = top_object(SPR_TILES);
     if (!top) {
         report_once("missing", path->text, "Could not find sprite object \"%s\".\n", path->text);
         return nullptr;
@@ -161,7 +161,7 @@ DATAFILE *find_tile_anim(uint8_t graphic, sprite_path *path) {
 
 // One frame of an animation as the per-tick code needs it.
 struct anim_frame {
-    BITMAP *bitmap;   // null when the object is not a bitmap: nothing to show
+    const anim_object *picture;   // null when the object is not a bitmap: nothing to show
     uint32_t ntic;    // the frame's own NTIC as a number (0: the animation's applies)
     bool hold;        // the frame's NTIC begins with i: held for ever
 };
@@ -177,7 +177,7 @@ enum reported_problem : uint8_t {
 // What an animation lookup found, read once. `anim` is null when the path
 // leads nowhere (reported when it was looked up).
 struct found_anim {
-    DATAFILE *anim;
+    const anim_object *anim;
     sprite_path path;
     std::vector<anim_frame> frames;   // every object of the animation, in order
     uint32_t ntic;                    // NTIC as a number
@@ -189,37 +189,33 @@ struct found_anim {
     uint8_t reported;
 };
 
-std::unique_ptr<found_anim> read_anim(DATAFILE *anim, const sprite_path &path) {
+std::unique_ptr<found_anim> read_anim(const anim_object *anim, const sprite_path &path) {
     std::unique_ptr<found_anim> a(new found_anim{});
     a->anim = anim;
     a->path = path;
     if (!anim) return a;
-    if (DATAFILE *frames = contents(anim))
-        for (int n = 0; frames[n].type != DAT_END; n++) {
+    if (const std::vector<anim_object> *frames = contents(anim))
+        for (const anim_object &o : *frames) {
             anim_frame f{nullptr, 0, false};
-            if (frames[n].type == DAT_BITMAP && frames[n].dat) {
-                f.bitmap = static_cast<BITMAP *>(frames[n].dat);
-                const char *ntic = prop_text(&frames[n], PROP_NTIC);
-                f.ntic = leading_number(ntic);
-                f.hold = ntic[0] == 'i';
+            if (o.is_picture) {
+                f.picture = &o;
+                f.ntic = o.ntic;
+                f.hold = o.ntic_i;
             }
             a->frames.push_back(f);
         }
-    const char *ntic = prop_text(anim, PROP_NTIC);
-    const char *nfra = prop_text(anim, PROP_NFRA);
-    const char *npla = prop_text(anim, PROP_NPLA);
-    a->ntic = leading_number(ntic);
-    a->ntic_d = ntic[0] == 'd';
-    a->nfra = leading_number(nfra);
-    a->has_nfra = nfra[0] != 0;
-    a->npla = leading_number(npla);
-    a->npla_i = npla[0] == 'i';
+    a->ntic = anim->ntic;
+    a->ntic_d = anim->ntic_d;
+    a->nfra = anim->nfra;
+    a->has_nfra = anim->has_nfra;
+    a->npla = anim->npla;
+    a->npla_i = anim->npla_i;
     return a;
 }
 
-// The table of looked-up animations and the datafile it belongs to.
-// Actors of the usual kinds and statuses have a slot each; anything beyond
-// (a damaged level) goes through the map beside it.
+// The table of looked-up animations. Actors of the usual kinds and
+// statuses have a slot each; anything beyond (a damaged level) goes through
+// the map beside it.
 constexpr uint32_t TABLE_KINDS = 8;
 constexpr uint32_t TABLE_STATUSES = 16;
 constexpr int ACTOR_FAMILIES = 5;   // baddies, features, goodies, player, projectiles
@@ -233,7 +229,6 @@ enum actor_family : int {
 };
 
 struct anim_table {
-    const DATAFILE *sprites = nullptr;
     std::vector<std::unique_ptr<found_anim>> owned;
     found_anim *actors[ACTOR_FAMILIES][TABLE_KINDS][TABLE_STATUSES][4] = {};
     std::map<std::tuple<int, uint32_t, uint32_t, int>, found_anim *> other_actors;
@@ -247,15 +242,6 @@ void clear_table() {
     std::memset(table.actors, 0, sizeof table.actors);
     table.other_actors.clear();
     std::memset(table.tiles, 0, sizeof table.tiles);
-    table.sprites = nullptr;
-}
-
-// Makes sure the table belongs to the datafile in use.
-inline void check_table() {
-    if (table.sprites != manager.sprites) {
-        clear_table();
-        table.sprites = manager.sprites;
-    }
 }
 
 found_anim *keep(std::unique_ptr<found_anim> a) {
@@ -275,14 +261,14 @@ __attribute__((noinline)) found_anim *look_up_actor(found_anim **slot, int famil
         if (*slot) return *slot;
     }
     sprite_path path;
-    DATAFILE *anim = find_actor_anim(top, kind, status, across, down, top == SPR_PROJECTILES, &path);
+    const anim_object *anim = find_actor_anim(top, kind, status, across, down, top == SPR_PROJECTILES, &path);
     *slot = keep(read_anim(anim, path));
     return *slot;
 }
 
 // The animation of an actor. Only dx != 0 and dy > 0 choose between
 // headings, so four slots cover every heading. The table must belong to
-// manager.sprites (check_table).
+// the installed tables.
 inline found_anim *actor_anim(int family, int top, const uint32_t *kind, uint32_t status,
                               const entity *e) {
     uint32_t k = kind ? *kind : 0;
@@ -295,7 +281,7 @@ inline found_anim *actor_anim(int family, int top, const uint32_t *kind, uint32_
 
 __attribute__((noinline)) found_anim *look_up_tile(uint8_t graphic) {
     sprite_path path;
-    DATAFILE *anim = find_tile_anim(graphic, &path);
+    const anim_object *anim = find_tile_anim(graphic, &path);
     return table.tiles[graphic] = keep(read_anim(anim, path));
 }
 
@@ -325,15 +311,15 @@ void report_no_ntic(found_anim *a) {
 // Frame `f` of an animation when it exists and is a bitmap, else null after
 // reporting it.
 inline const anim_frame *frame_of(found_anim *a, int f) {
-    if (f < static_cast<int>(a->frames.size()) && a->frames[f].bitmap) return &a->frames[f];
+    if (f < static_cast<int>(a->frames.size()) && a->frames[f].picture) return &a->frames[f];
     report_missing_frame(a, f);
     return nullptr;
 }
 
-void show_frame(entity *e, BITMAP *bmp) {
-    e->sprite = bmp;
-    e->width = static_cast<uint16_t>(bmp->w);
-    e->height = static_cast<uint16_t>(bmp->h);
+void show_frame(entity *e, const anim_object *picture) {
+    e->sprite = picture->picture;
+    e->width = picture->w;
+    e->height = picture->h;
 }
 
 // One call of the general rule (baddies, features, goodies, the player).
@@ -351,7 +337,6 @@ constexpr uint16_t MISSING_ANIM_TICKS = 2;
 
 bool advance_anim(entity *e, int family, int top, const uint32_t *kind, uint32_t status,
                   bool restart_past_end) {
-    check_table();
     found_anim *a = actor_anim(family, top, kind, status, e);
     if (!a->anim) {
         if (++e->frame_ticks < MISSING_ANIM_TICKS) return false;
@@ -371,7 +356,7 @@ bool advance_anim(entity *e, int family, int top, const uint32_t *kind, uint32_t
     // the last picture but the counters still run, so the animation can end.
     uint32_t frame_ntic = 0;
     if (const anim_frame *frame = frame_of(a, e->frame)) {
-        show_frame(e, frame->bitmap);
+        show_frame(e, frame->picture);
         if (frame->hold) return false;   // held for ever
         frame_ntic = frame->ntic;
     }
@@ -416,7 +401,7 @@ inline bool cycle_timing(found_anim *a, uint16_t *t, uint8_t *n) {
     return true;
 }
 
-// One call of the tile cycle; the table must belong to manager.sprites.
+// One call of the tile cycle.
 inline void animate_tile_now(tile *t) {
     found_anim *a = tile_anim(t->graphic);
     if (!a->anim) return;
@@ -430,12 +415,19 @@ inline void animate_tile_now(tile *t) {
         t->anim_ticks++;
         if (t->anim_ticks >= static_cast<uint32_t>(n) * ticks) t->anim_ticks = 0;
     }
-    if (const anim_frame *frame = frame_of(a, f)) t->sprite = frame->bitmap;
+    if (const anim_frame *frame = frame_of(a, f)) t->sprite = frame->picture->picture;
 }
 
 }  // namespace
 
-void forget_sprite_lookups() { clear_table(); }
+void install_anim_tables(anim_tables *t) {
+    clear_table();
+    installed.reset(t);
+}
+
+const void *anim_tables_source() { return installed ? installed->source : nullptr; }
+
+void forget_sprite_lookups() { install_anim_tables(nullptr); }
 
 void animate_baddie(baddie *b, map *m) {
     if (b->status == BADDIE_GONE) return;
@@ -475,7 +467,6 @@ void animate_player(player *p) {
 void animate_projectile(projectile *p) {
     if (p->status == PROJECTILE_SPENT) return;
     entity *e = p->entity;
-    check_table();
     found_anim *a = actor_anim(FAMILY_PROJECTILES, SPR_PROJECTILES, &p->kind, p->status, e);
     if (!a->anim) return;
 
@@ -501,16 +492,14 @@ void animate_projectile(projectile *p) {
     }
     if (done) projectile_anim_done(p);
     // Lookups the handler makes only add to the table, so `a` still holds.
-    if (const anim_frame *frame = frame_of(a, f)) show_frame(e, frame->bitmap);
+    if (const anim_frame *frame = frame_of(a, f)) show_frame(e, frame->picture);
 }
 
 void animate_tile(tile *t) {
-    check_table();
     animate_tile_now(t);
 }
 
 void animate_map(map *m) {
-    check_table();
     for (uint8_t row = 0; row < m->rows; row++)
         for (uint8_t col = 0; col < m->cols; col++) animate_tile_now(&m->tiles[row][col]);
     if (m->player) animate_player(m->player);

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "base/log.h"
-#include "base/manager.h"
 #include "sim/baddie_kinds.h"
+#include "sim/rules_settings.h"
 #include "sim/entity.h"
 #include "sim/floating_text.h"
 #include "sim/player.h"
@@ -57,12 +57,12 @@ baddie *construct_baddie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int
                          uint32_t status, feature *hive, map *m) {
     baddie *b = new (std::nothrow) baddie{};
     if (b == nullptr) {
-        write_to_log(manager.log, 1, "Could not allocate baddie memory.\n");
+        write_to_log(rules_log(), 1, "Could not allocate baddie memory.\n");
         return nullptr;
     }
     b->entity = construct_entity();
     if (b->entity == nullptr) {
-        write_to_log(manager.log, 1, "Could not construct baddie's entity.\n");
+        write_to_log(rules_log(), 1, "Could not construct baddie's entity.\n");
         delete b;
         return nullptr;
     }
@@ -85,7 +85,7 @@ baddie *construct_baddie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int
     animate_baddie(b, m);
     set_bb_size(b->entity, m);
     if (add_baddie_to_map(b, m, row, col) != 0) {
-        write_to_log(manager.log, 1, "Could not add baddie to map.\n");
+        write_to_log(rules_log(), 1, "Could not add baddie to map.\n");
         destruct_baddie(b);
         return nullptr;
     }
@@ -95,7 +95,7 @@ baddie *construct_baddie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int
 baddie *clone_baddie(baddie *b, map *m, uint8_t row, uint8_t col, feature *hive) {
     baddie *copy = construct_baddie(b->kind, row, col, b->entity->dx, b->entity->dy, b->status,
                                     hive, m);
-    if (copy == nullptr) write_to_log(manager.log, 1, "Could not construct baddie clone.\n");
+    if (copy == nullptr) write_to_log(rules_log(), 1, "Could not construct baddie clone.\n");
     return copy;
 }
 
@@ -171,7 +171,7 @@ void do_baddie_logic(baddie *b, map *m, int16_t player_row, int16_t player_col) 
     if (e->speed != 0) find_baddie_to_feature(b, m);
     if (e->speed != 0) find_baddie_to_goodie(b, m);
     if (e->speed != 0) find_baddie_to_baddie(b, m);
-    if (e->speed != 0 && manager.invincibility == 0) find_baddie_to_player(b, m);
+    if (e->speed != 0 && rules.invincibility == 0) find_baddie_to_player(b, m);
     if (b->status == BADDIE_WALKING && will_step_oob(e, m)) {
         set_baddie_status(b, BADDIE_STANDING, m);
         turn_back_baddie(b, m);

@@ -14,6 +14,7 @@
 #include "sim/goodie.h"
 #include "sim/player.h"
 #include "sim/actor_index.h"
+#include "sim/game_rand.h"
 #include "sim/map.h"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr uint16_t pause_ticks = 20;
 
 } // namespace
 
-bool rand_even() { return std::rand() % 2 == 0; }
+bool rand_even() { return game_rand() % 2 == 0; }
 
 bool near_within(const player_seen &p, int n) { return p.dr <= n && p.dc <= n; }
 
@@ -60,11 +61,11 @@ void do_baddie_square_moving(baddie *b, map *m, int16_t player_row, int16_t play
 }
 
 void set_random_heading(baddie *b, uint8_t percent) {
-    if (std::rand() % 100 >= percent) return;
-    const heading h = headings[std::rand() % 4];
+    if (game_rand() % 100 >= percent) return;
+    const heading h = headings[game_rand() % 4];
     entity *e = b->entity;
     // Turning right round is made rarer than the other choices.
-    if (h.dx == -e->dx && h.dy == -e->dy && std::rand() % 4 != 1) return;
+    if (h.dx == -e->dx && h.dy == -e->dy && game_rand() % 4 != 1) return;
     set_heading(e, h.dx, h.dy);
 }
 
@@ -74,7 +75,7 @@ void turn_back_baddie(baddie *b, map *m) {
         reverse_heading(e);
         return;
     }
-    const heading h = headings[std::rand() % 4];
+    const heading h = headings[game_rand() % 4];
     set_heading(e, h.dx, h.dy);
     set_baddie_status(b, BADDIE_STANDING, m);
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/log.h"
-#include "base/manager.h"
 #include "base/world_alloc.h"
 #include "sim/actor_index.h"
 #include "sim/map.h"
@@ -24,7 +23,7 @@ int wrap(int a, int m) {
 entity *construct_entity() {
     entity *e = static_cast<entity *>(world_alloc(sizeof(entity)));
     if (e == nullptr) {
-        write_to_log(manager.log, 1, "Could not allocate entity memory.\n");
+        write_to_log(rules_log(), 1, "Could not allocate entity memory.\n");
         return nullptr;
     }
     e->x_offset = 0;
@@ -43,7 +42,7 @@ entity *construct_entity() {
 entity *clone_entity(entity *e) {
     entity *c = static_cast<entity *>(world_alloc(sizeof(entity)));
     if (c == nullptr) {
-        write_to_log(manager.log, 1, "Could not allocate entity clone memory.\n");
+        write_to_log(rules_log(), 1, "Could not allocate entity clone memory.\n");
         return nullptr;
     }
     std::memcpy(c, e, sizeof(entity));

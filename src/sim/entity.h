@@ -1,7 +1,6 @@
 // The entity every actor owns: box, pixel position, heading, speed and
 // animation counters, with the primitive moves and overlap tests.
 #pragma once
-#include <allegro.h>
 #include <cstdint>
 
 struct map;
@@ -29,7 +28,7 @@ struct entity {
     uint16_t frame_ticks;
     uint8_t frame;
     uint16_t plays;
-    BITMAP *sprite;
+    const void *sprite;    // the picture shown, for the drawing code
 };
 
 entity *construct_entity();

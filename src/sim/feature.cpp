@@ -7,7 +7,6 @@
 
 #include "base/list.h"
 #include "base/log.h"
-#include "base/manager.h"
 #include "base/sound_events.h"
 #include "sim/baddie.h"
 #include "sim/baddie_kinds.h"
@@ -26,12 +25,12 @@ feature *construct_feature(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, i
                            uint32_t status, map *m) {
     feature *f = new (std::nothrow) feature();
     if (f == nullptr) {
-        write_to_log(manager.log, 1, "Could not allocate feature memory.\n");
+        write_to_log(rules_log(), 1, "Could not allocate feature memory.\n");
         return nullptr;
     }
     f->entity = construct_entity();
     if (f->entity == nullptr) {
-        write_to_log(manager.log, 1, "Could not construct feature's entity.\n");
+        write_to_log(rules_log(), 1, "Could not construct feature's entity.\n");
         free_feature_parts(f);
         return nullptr;
     }
@@ -43,7 +42,7 @@ feature *construct_feature(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, i
     if (kind == FEATURE_HIVE) {
         f->baddie_types = construct_list();
         if (f->baddie_types == nullptr) {
-            write_to_log(manager.log, 1, "Could not construct hive's baddie types list.\n");
+            write_to_log(rules_log(), 1, "Could not construct hive's baddie types list.\n");
             free_feature_parts(f);
             return nullptr;
         }
@@ -52,7 +51,7 @@ feature *construct_feature(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, i
     if (m != nullptr) {
         set_bb_size(f->entity, m);
         if (add_feature_to_map(f, m, row, col) != 0) {
-            write_to_log(manager.log, 1, "Could not add feature to map.\n");
+            write_to_log(rules_log(), 1, "Could not add feature to map.\n");
             free_feature_parts(f);
             return nullptr;
         }
@@ -66,7 +65,7 @@ feature *clone_feature(feature *f, map *m, uint8_t row, uint8_t col) {
     feature *copy = construct_feature(f->kind, row, col, f->entity->dx, f->entity->dy,
                                       f->status, m);
     if (copy == nullptr) {
-        write_to_log(manager.log, 1, "Could not construct feature clone.\n");
+        write_to_log(rules_log(), 1, "Could not construct feature clone.\n");
         return nullptr;
     }
     return copy;
@@ -106,7 +105,7 @@ static void release_from_hive(feature *f, map *m) {
     }
     uint8_t kind = first->value;
     if (construct_baddie(kind, e->row, e->col, 0, 1, BADDIE_EMERGING, f, m) == nullptr)
-        write_to_log(manager.log, 1, "Could not spawn baddie.\n");
+        write_to_log(rules_log(), 1, "Could not spawn baddie.\n");
     else
         push_sound_event(SND_HIVE);
     if (next_iterator(first) != nullptr)

@@ -1,15 +1,30 @@
 // Floating texts: points and goodie messages that rise and vanish.
 #include "sim/floating_text.h"
 
-#include <allegro.h>
-
 #include <cstdlib>
 #include <cstring>
 
-#include "base/ingame_font.h"
-#include "base/list.h"
-#include "sim/entity.h"
-#include "sim/map.h"
+namespace {
+
+// The width of each character of the in-game font. Until the font is
+// measured (tools and tests without video), the widths of Allegro's
+// built-in font, eight pixels each, which is also the game's font.
+uint8_t widths[256] = {};
+bool measured = false;
+
+}  // namespace
+
+void set_text_widths(const uint8_t w[256]) {
+    std::memcpy(widths, w, sizeof widths);
+    measured = true;
+}
+
+int text_width(const char *text) {
+    int n = 0;
+    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(text); *c; c++)
+        n += measured ? widths[*c] : 8;
+    return n;
+}
 
 floating_text *construct_floating_text(const char *text, int16_t x, int16_t y, int16_t vx,
                                        int16_t vy, uint16_t life) {
@@ -43,15 +58,4 @@ void destruct_floating_text(floating_text *t) {
     if (t == nullptr) return;
     std::free(t->text);
     std::free(t);
-}
-
-void show_floating_text(map *m, entity *e, const char *text) {
-    if (m == nullptr || e == nullptr || text == nullptr || m->points == nullptr) return;
-    // Without the game's font (tools, tests) Allegro's built-in one measures.
-    FONT *f = font_ingame != nullptr ? font_ingame : font;
-    int16_t half_text = static_cast<int16_t>(text_length(f, text) / 2);
-    int16_t x = static_cast<int16_t>(e->draw_x + m->tile_width / 2 - half_text);
-    floating_text *t = construct_floating_text(text, x, e->draw_y, 0, -1, FLOATING_TEXT_LIFE);
-    if (t == nullptr) return;
-    if (append_to_list(m->points, t, 0) == nullptr) destruct_floating_text(t);
 }

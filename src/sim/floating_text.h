@@ -2,9 +2,6 @@
 #pragma once
 #include <cstdint>
 
-struct map;
-struct entity;
-
 struct floating_text {
     char *text;
     int16_t x;
@@ -22,7 +19,9 @@ floating_text *construct_floating_text(const char *text, int16_t x, int16_t y, i
 bool update_floating_text(floating_text *t);   // true when expired
 void destruct_floating_text(floating_text *t);
 
-// The one way points and goodie texts are shown: centred half a tile right
-// of the entity's drawn left edge, rising one pixel a tick for 30 ticks,
-// appended to the map's points list. A text that cannot be made is skipped.
-void show_floating_text(map *m, entity *e, const char *text);
+// The in-game font's width of each character (by its byte value): the
+// texts are centred with them. Measured when the font is loaded
+// (world/sprite_tables); text_width adds them up.
+void set_text_widths(const uint8_t widths[256]);
+int text_width(const char *text);
+

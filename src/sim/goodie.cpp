@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "base/log.h"
-#include "base/manager.h"
 #include "base/sound_events.h"
 #include "sim/baddie.h"
 #include "sim/entity.h"
@@ -40,12 +39,12 @@ goodie *construct_goodie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int
                          uint32_t status, map *m) {
     goodie *g = static_cast<goodie *>(std::malloc(sizeof(goodie)));
     if (g == nullptr) {
-        write_to_log(manager.log, 1, "Could not allocate goodie memory.\n");
+        write_to_log(rules_log(), 1, "Could not allocate goodie memory.\n");
         return nullptr;
     }
     g->entity = construct_entity();
     if (g->entity == nullptr) {
-        write_to_log(manager.log, 1, "Could not construct goodie's entity.\n");
+        write_to_log(rules_log(), 1, "Could not construct goodie's entity.\n");
         std::free(g);
         return nullptr;
     }
@@ -59,7 +58,7 @@ goodie *construct_goodie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int
         g->entity->move_speed = goodie_step(m->tile_width, m->tile_height);
         set_bb_size(g->entity, m);
         if (add_goodie_to_map(g, m, row, col) != 0) {
-            write_to_log(manager.log, 1, "Could not add goodie to map.\n");
+            write_to_log(rules_log(), 1, "Could not add goodie to map.\n");
             destruct_goodie(g);
             return nullptr;
         }
@@ -69,7 +68,7 @@ goodie *construct_goodie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int
 
 goodie *clone_goodie(goodie *g, map *m, uint8_t row, uint8_t col) {
     goodie *c = construct_goodie(g->kind, row, col, g->entity->dx, g->entity->dy, g->status, m);
-    if (c == nullptr) write_to_log(manager.log, 1, "Could not construct goodie clone.\n");
+    if (c == nullptr) write_to_log(rules_log(), 1, "Could not construct goodie clone.\n");
     return c;
 }
 

@@ -4,12 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "base/game_paths.h"
 #include "base/log.h"
-#include "base/manager.h"
-#include "base/tundel.h"
 #include "base/world_alloc.h"
 #include "sim/baddie.h"
 #include "sim/entity.h"
@@ -20,7 +16,6 @@
 #include "sim/projectile.h"
 #include "sim/actor_index.h"
 #include "sim/anim.h"
-#include "world/map_file.h"
 
 namespace {
 
@@ -36,7 +31,7 @@ char *copy_text(const char *text) {
 uint8_t add_actor(list *l, void *actor, entity *e, map *m, uint8_t row, uint8_t col,
                   const char *what) {
     if (append_to_list(l, actor, 0) == nullptr) {
-        write_to_log(manager.log, 1, "Could not add %s to map.\n", what);
+        write_to_log(rules_log(), 1, "Could not add %s to map.\n", what);
         return 1;
     }
     square_entity(e, row, col, m);
@@ -62,7 +57,7 @@ map *construct_empty_map(const char *text_1, const char *text_2, uint8_t cols, u
                          uint8_t tile_width, uint8_t tile_height) {
     map *m = static_cast<map *>(world_alloc(sizeof(map)));
     if (m == nullptr) {
-        write_to_log(manager.log, 1, "Could not allocate empty map memory.\n");
+        write_to_log(rules_log(), 1, "Could not allocate empty map memory.\n");
         return nullptr;
     }
     m->text_1 = copy_text(text_1);
@@ -76,14 +71,14 @@ map *construct_empty_map(const char *text_1, const char *text_2, uint8_t cols, u
     // parts that are still none.
     m->tiles = static_cast<tile **>(world_alloc(rows * sizeof(tile *)));
     if (m->tiles == nullptr) {
-        write_to_log(manager.log, 1, "Could not allocate empty map's row memory.\n");
+        write_to_log(rules_log(), 1, "Could not allocate empty map's row memory.\n");
         destruct_map(m);
         return nullptr;
     }
     for (int r = 0; r < rows; r++) {
         m->tiles[r] = static_cast<tile *>(world_alloc(cols * sizeof(tile)));
         if (m->tiles[r] == nullptr) {
-            write_to_log(manager.log, 1, "Could not allocate empty map's column memory.\n");
+            write_to_log(rules_log(), 1, "Could not allocate empty map's column memory.\n");
             destruct_map(m);
             return nullptr;
         }
@@ -105,7 +100,7 @@ map *construct_empty_map(const char *text_1, const char *text_2, uint8_t cols, u
     for (auto &l : lists) {
         *l.slot = construct_list();
         if (*l.slot == nullptr) {
-            write_to_log(manager.log, 1, "Could not construct empty map's %s list.\n", l.name);
+            write_to_log(rules_log(), 1, "Could not construct empty map's %s list.\n", l.name);
             destruct_map(m);
             return nullptr;
         }
@@ -121,7 +116,7 @@ map *clone_map(map *source) {
     map *copy = construct_empty_map(source->text_1, source->text_2, source->cols, source->rows,
                                     source->tile_width, source->tile_height);
     if (copy == nullptr) {
-        write_to_log(manager.log, 1, "Could not construct empty map for clone map.\n");
+        write_to_log(rules_log(), 1, "Could not construct empty map for clone map.\n");
         return nullptr;
     }
     copy->time = source->time;
@@ -132,7 +127,7 @@ map *clone_map(map *source) {
     if (source->player != nullptr) {
         entity *e = source->player->entity;
         if (clone_player(source->player, copy, e->row, e->col) == nullptr) {
-            write_to_log(manager.log, 1, "Could not clone player.\n");
+            write_to_log(rules_log(), 1, "Could not clone player.\n");
             destruct_map(copy);
             return nullptr;
         }
@@ -140,7 +135,7 @@ map *clone_map(map *source) {
     for (list_node *n = get_iterator(source->features); n != nullptr; n = next_iterator(n)) {
         feature *f = static_cast<feature *>(n->data);
         if (clone_feature(f, copy, f->entity->row, f->entity->col) == nullptr) {
-            write_to_log(manager.log, 1, "Could not clone feature.\n");
+            write_to_log(rules_log(), 1, "Could not clone feature.\n");
             destruct_map(copy);
             return nullptr;
         }
@@ -150,7 +145,7 @@ map *clone_map(map *source) {
         baddie *b = static_cast<baddie *>(n->data);
         feature *hive = b->hive != nullptr ? copied_hive(copy, b->hive) : nullptr;
         if (clone_baddie(b, copy, b->entity->row, b->entity->col, hive) == nullptr) {
-            write_to_log(manager.log, 1, "Could not clone baddie.\n");
+            write_to_log(rules_log(), 1, "Could not clone baddie.\n");
             destruct_map(copy);
             return nullptr;
         }
@@ -158,7 +153,7 @@ map *clone_map(map *source) {
     for (list_node *n = get_iterator(source->goodies); n != nullptr; n = next_iterator(n)) {
         goodie *g = static_cast<goodie *>(n->data);
         if (clone_goodie(g, copy, g->entity->row, g->entity->col) == nullptr) {
-            write_to_log(manager.log, 1, "Could not clone goodie.\n");
+            write_to_log(rules_log(), 1, "Could not clone goodie.\n");
             destruct_map(copy);
             return nullptr;
         }
@@ -206,13 +201,6 @@ void destruct_map(map *m) {
     world_free(m);
 }
 
-map *get_map(uint16_t level) {
-    // "maps.dat#N" names the object N inside the level datafile, wherever
-    // that datafile is (in the working folder it is "maps.dat" itself).
-    std::string name = game_path(GAME_FILE_DATA, MAPS_FILE) + "#" + std::to_string(level);
-    return construct_map_from_file(name.c_str(), 0);
-}
-
 void setup_tile(tile *t, int32_t type, uint8_t graphic) {
     t->type = type;
     t->graphic = graphic;
@@ -223,7 +211,7 @@ void setup_tile(tile *t, int32_t type, uint8_t graphic) {
 tile *construct_tile(int32_t type, uint8_t graphic) {
     tile *t = static_cast<tile *>(world_alloc(sizeof(tile)));
     if (t == nullptr) {
-        write_to_log(manager.log, 1, "Could not allocate tile memory.\n");
+        write_to_log(rules_log(), 1, "Could not allocate tile memory.\n");
         return nullptr;
     }
     setup_tile(t, type, graphic);
@@ -232,7 +220,7 @@ tile *construct_tile(int32_t type, uint8_t graphic) {
 
 tile *clone_tile(tile *t) {
     tile *c = construct_tile(t->type, t->graphic);
-    if (c == nullptr) write_to_log(manager.log, 1, "Could not construct tile clone.\n");
+    if (c == nullptr) write_to_log(rules_log(), 1, "Could not construct tile clone.\n");
     return c;
 }
 
@@ -335,4 +323,13 @@ goodie *goodie_on_tile(map *m, uint8_t row, uint8_t col) {
         if (is_entity_on_tile(g->entity, m, row, col, 1, 1)) return g;
     }
     return nullptr;
+}
+
+void show_floating_text(map *m, entity *e, const char *text) {
+    if (m == nullptr || e == nullptr || text == nullptr || m->points == nullptr) return;
+    int16_t half_text = static_cast<int16_t>(text_width(text) / 2);
+    int16_t x = static_cast<int16_t>(e->draw_x + m->tile_width / 2 - half_text);
+    floating_text *t = construct_floating_text(text, x, e->draw_y, 0, -1, FLOATING_TEXT_LIFE);
+    if (t == nullptr) return;
+    if (append_to_list(m->points, t, 0) == nullptr) destruct_floating_text(t);
 }

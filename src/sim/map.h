@@ -1,7 +1,6 @@
 // One level while it is loaded or played: the tile grid, the actors, the
 // time, and the operations that build, copy, free and query it.
 #pragma once
-#include <allegro.h>
 #include <cstdint>
 
 #include "base/list.h"
@@ -11,6 +10,7 @@ struct baddie;
 struct feature;
 struct goodie;
 struct projectile;
+struct entity;
 
 enum tile_type : int32_t { TILE_WATER = 0, TILE_ICE = 1 };
 constexpr uint8_t NEW_ICE_GRAPHIC = 7;
@@ -20,7 +20,7 @@ struct tile {
     int16_t x;
     int16_t y;
     uint8_t graphic;
-    BITMAP *sprite;
+    const void *sprite;    // the picture shown, for the drawing code
     uint16_t anim_ticks;
 };
 
@@ -49,7 +49,6 @@ map *construct_empty_map(const char *text_1, const char *text_2, uint8_t cols,
                          uint8_t rows, uint8_t tile_width, uint8_t tile_height);
 map *clone_map(map *source);
 void destruct_map(map *m);
-map *get_map(uint16_t level);
 
 void setup_tile(tile *t, int32_t type, uint8_t graphic);
 tile *construct_tile(int32_t type, uint8_t graphic);
@@ -74,3 +73,8 @@ struct player *player_on_tile(map *m, uint8_t row, uint8_t col, uint16_t min_w, 
 projectile *projectile_on_tile(map *m, uint8_t row, uint8_t col, uint16_t min_w, uint16_t min_h);
 feature *feature_on_tile(map *m, uint8_t row, uint8_t col);
 goodie *goodie_on_tile(map *m, uint8_t row, uint8_t col);
+
+// The one way points and goodie texts are shown: centred half a tile right
+// of the entity's drawn left edge, rising one pixel a tick for 30 ticks,
+// appended to the map's points list. A text that cannot be made is skipped.
+void show_floating_text(map *m, entity *e, const char *text);

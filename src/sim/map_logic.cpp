@@ -3,7 +3,7 @@
 #include "sim/map_logic.h"
 
 #include "base/list.h"
-#include "base/manager.h"
+#include "sim/rules_settings.h"
 #include "base/sound_events.h"
 #include "sim/baddie.h"
 #include "sim/entity.h"
@@ -85,9 +85,9 @@ uint8_t do_map_logic(map *m) {
     }
 
     if (p != nullptr && p->status != PLAYER_FINISHED && p->status != PLAYER_DYING &&
-        m->time != 0 && !manager.ignore_time) {
+        m->time != 0 && !rules.ignore_time) {
         --m->time;
-        if (is_time_low_tick(m->time)) push_sound_event(SND_TIME_LOW);
+        if (is_time_low_tick(m->time, rules.fps ? rules.fps : 40)) push_sound_event(SND_TIME_LOW);
     }
 
     if (p == nullptr) return PLAY_ON;

@@ -6,7 +6,7 @@
 
 #include "base/list.h"
 #include "base/log.h"
-#include "base/manager.h"
+#include "sim/rules_settings.h"
 #include "base/sound_events.h"
 #include "sim/baddie.h"
 #include "sim/entity.h"
@@ -18,12 +18,12 @@
 player *construct_player(uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_t status, map *m) {
     player *p = static_cast<player *>(std::malloc(sizeof(player)));
     if (p == nullptr) {
-        write_to_log(manager.log, 1, "Could not allocate player memory.\n");
+        write_to_log(rules_log(), 1, "Could not allocate player memory.\n");
         return nullptr;
     }
     p->entity = construct_entity();
     if (p->entity == nullptr) {
-        write_to_log(manager.log, 1, "Could not construct player's entity.\n");
+        write_to_log(rules_log(), 1, "Could not construct player's entity.\n");
         std::free(p);
         return nullptr;
     }
@@ -49,7 +49,7 @@ player *construct_player(uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_
 player *clone_player(player *p, map *m, uint8_t row, uint8_t col) {
     player *c = construct_player(row, col, p->entity->dx, p->entity->dy, p->status, m);
     if (c == nullptr) {
-        write_to_log(manager.log, 1, "Could not construct player clone.\n");
+        write_to_log(rules_log(), 1, "Could not construct player clone.\n");
         return nullptr;
     }
     c->lives = p->lives;
@@ -75,14 +75,14 @@ static void stop_player_on(player *p, map *m, uint8_t row, uint8_t col) {
 // and a later request stops him on the next square.
 static void balk_stop(player *p, map *m) {
     entity *e = p->entity;
-    if (m == nullptr || !manager.balk || p->status != PLAYER_WALKING) return;
-    if (e->dy > 0 && e->y_offset <= manager.balk_y) {
+    if (m == nullptr || !rules.balk || p->status != PLAYER_WALKING) return;
+    if (e->dy > 0 && e->y_offset <= rules.balk_y) {
         stop_player_on(p, m, e->row, e->col);
-    } else if (e->dy < 0 && m->tile_height - e->y_offset <= manager.balk_y) {
+    } else if (e->dy < 0 && m->tile_height - e->y_offset <= rules.balk_y) {
         stop_player_on(p, m, static_cast<uint8_t>(e->row + 1), e->col);
-    } else if (e->dx > 0 && e->x_offset <= manager.balk_x) {
+    } else if (e->dx > 0 && e->x_offset <= rules.balk_x) {
         stop_player_on(p, m, e->row, e->col);
-    } else if (e->dx < 0 && m->tile_width - e->x_offset <= manager.balk_x) {
+    } else if (e->dx < 0 && m->tile_width - e->x_offset <= rules.balk_x) {
         stop_player_on(p, m, e->row, static_cast<uint8_t>(e->col + 1));
     }
 }
@@ -130,7 +130,7 @@ void do_player_logic(player *p, map *m) {
     entity *e = p->entity;
     if (e->speed != 0) find_player_to_tile(p, m);
     if (e->speed != 0) find_player_to_feature(p, m);
-    if (e->speed != 0 && !manager.invincibility) find_player_to_baddie(p, m);
+    if (e->speed != 0 && !rules.invincibility) find_player_to_baddie(p, m);
     if (e->speed != 0) find_player_to_goodie(p, m);
     if (e->speed != 0 && will_step_oob(e, m)) set_player_status(p, PLAYER_STANDING, m);
     if (e->speed != 0) step_entity(e, e->speed, m);
@@ -181,8 +181,8 @@ void find_player_to_baddie(player *p, map *m) {
         baddie *b = static_cast<baddie *>(n->data);
         uint16_t min_w = 1, min_h = 1;
         if (b->status == BADDIE_STANDING || b->status == BADDIE_WALKING) {
-            min_w = live_baddie_overlap(manager.balk_x, m->tile_width);
-            min_h = live_baddie_overlap(manager.balk_y, m->tile_height);
+            min_w = live_baddie_overlap(rules.balk_x, m->tile_width);
+            min_h = live_baddie_overlap(rules.balk_y, m->tile_height);
         }
         if (will_entities_collide(p->entity, b->entity, m, min_w, min_h) &&
             player_baddie_coll(p->status, b->kind, b->status))
@@ -193,7 +193,7 @@ void find_player_to_baddie(player *p, map *m) {
 
 void find_player_to_goodie(player *p, map *m) {
     // Counted wide: the largest balk distance plus one must not wrap to 0.
-    unsigned min_w = manager.balk_x + 1u, min_h = manager.balk_y + 1u;
+    unsigned min_w = rules.balk_x + 1u, min_h = rules.balk_y + 1u;
     if (min_w > m->tile_width) min_w = m->tile_width;
     if (min_h > m->tile_height) min_h = m->tile_height;
     for (list_node *n = get_iterator(m->goodies); n != nullptr && p->entity->speed != 0;) {

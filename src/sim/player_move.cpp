@@ -6,7 +6,7 @@
 // again, only takes effect on the next square.
 #include "sim/player.h"
 
-#include "base/manager.h"
+#include "sim/rules_settings.h"
 #include "sim/entity.h"
 #include "sim/map.h"
 #include "sim/tile_rules.h"
@@ -35,7 +35,7 @@ static void turn_vertical(player *p, map *m, int8_t dy) {
         moved = static_cast<uint8_t>(m->tile_width - e->x_offset);
     }
     uint8_t beside = static_cast<uint8_t>(e->row + dy);
-    if (manager.balk && moved <= manager.balk_x &&
+    if (rules.balk && moved <= rules.balk_x &&
         is_tile_empty_player(p->status, m, beside, left)) {
         square_entity(e, e->row, left, m);
         turn_and_walk(p, m, 0, dy);
@@ -64,7 +64,7 @@ static void turn_horizontal(player *p, map *m, int8_t dx) {
         moved = static_cast<uint8_t>(m->tile_height - e->y_offset);
     }
     uint8_t beside = static_cast<uint8_t>(e->col + dx);
-    if (manager.balk && moved <= manager.balk_y &&
+    if (rules.balk && moved <= rules.balk_y &&
         is_tile_empty_player(p->status, m, left, beside)) {
         square_entity(e, left, e->col, m);
         turn_and_walk(p, m, dx, 0);

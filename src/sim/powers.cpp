@@ -2,7 +2,7 @@
 // him: the nearest square lying wholly beyond his box along his heading.
 #include "sim/powers.h"
 
-#include "base/manager.h"
+#include "sim/rules_settings.h"
 #include "base/sound_events.h"
 #include "sim/baddie.h"
 #include "sim/baddie_kinds.h"
@@ -17,10 +17,10 @@
 // kick: squared, or within the balk distance of arriving on it.
 static bool at_square_for_kick(const entity *e, const map *m) {
     if (e->x_offset == 0 && e->y_offset == 0) return true;
-    if (e->dy < 0 && e->y_offset <= manager.balk_y) return true;
-    if (e->dx < 0 && e->x_offset <= manager.balk_x) return true;
-    if (e->dy > 0 && m->tile_height - e->y_offset <= manager.balk_y) return true;
-    if (e->dx > 0 && m->tile_width - e->x_offset <= manager.balk_x) return true;
+    if (e->dy < 0 && e->y_offset <= rules.balk_y) return true;
+    if (e->dx < 0 && e->x_offset <= rules.balk_x) return true;
+    if (e->dy > 0 && m->tile_height - e->y_offset <= rules.balk_y) return true;
+    if (e->dx > 0 && m->tile_width - e->x_offset <= rules.balk_x) return true;
     return false;
 }
 

@@ -6,7 +6,6 @@
 
 #include "base/list.h"
 #include "base/log.h"
-#include "base/manager.h"
 #include "sim/baddie.h"
 #include "sim/baddie_kinds.h"
 #include "sim/entity.h"
@@ -18,13 +17,13 @@ projectile *construct_projectile(uint32_t kind, uint8_t row, uint8_t col, int8_t
                                  map *m) {
     projectile *p = new (std::nothrow) projectile();
     if (p == nullptr) {
-        write_to_log(manager.log, 1, "Could not allocate projectile memory.\n");
+        write_to_log(rules_log(), 1, "Could not allocate projectile memory.\n");
         return nullptr;
     }
     p->owner_breaths = nullptr;
     p->entity = construct_entity();
     if (p->entity == nullptr) {
-        write_to_log(manager.log, 1, "Could not construct projectile's entity.\n");
+        write_to_log(rules_log(), 1, "Could not construct projectile's entity.\n");
         delete p;
         return nullptr;
     }
@@ -36,7 +35,7 @@ projectile *construct_projectile(uint32_t kind, uint8_t row, uint8_t col, int8_t
     if (m != nullptr) {
         set_bb_size(p->entity, m);
         if (add_projectile_to_map(p, m, row, col) != 0) {
-            write_to_log(manager.log, 1, "Could not add projectile to map.\n");
+            write_to_log(rules_log(), 1, "Could not add projectile to map.\n");
             destruct_entity(p->entity);
             delete p;
             return nullptr;

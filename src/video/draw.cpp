@@ -15,6 +15,7 @@
 #include "video/video.h"
 #include "sim/anim.h"
 #include "sim/map.h"
+#include "world/sprite_tables.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ BITMAP *life_icon() {
 void draw_entity(const entity *e) {
     if (!e || !e->sprite) return;
     if (e->dx < 0)
-        draw_sprite_h_flip(offscreen, e->sprite, e->draw_x, e->draw_y);
+        draw_sprite_h_flip(offscreen, sprite_bitmap(e->sprite), e->draw_x, e->draw_y);
     else
-        draw_sprite(offscreen, e->sprite, e->draw_x, e->draw_y);
+        draw_sprite(offscreen, sprite_bitmap(e->sprite), e->draw_x, e->draw_y);
 }
 
 // A grid smaller than the screen leaves the rest of the picture to whatever
@@ -124,7 +125,7 @@ void draw_status_bar(map *m) {
 }
 
 void draw_tile(tile *t) {
-    if (t->sprite) blit(t->sprite, offscreen, 0, 0, t->x, t->y, t->sprite->w, t->sprite->h);
+    if (BITMAP *b = sprite_bitmap(t->sprite)) blit(b, offscreen, 0, 0, t->x, t->y, b->w, b->h);
 }
 
 void draw_baddie(baddie *b) { draw_entity(b->entity); }

@@ -19,6 +19,7 @@
 #include "video/draw.h"
 #include "video/video.h"
 #include "sim/map.h"
+#include "world/sprite_tables.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ feedback fb = {POW_TICKS, 0, 0, {}, 0, {}, NOTE_TICKS, 0};
 // The multiplier is explained once a run of the program, the first time.
 bool multiplier_explained = false;
 
-int centre_x(const entity *e) { return e->draw_x + (e->sprite ? e->sprite->w : 16) / 2; }
-int centre_y(const entity *e) { return e->draw_y + (e->sprite ? e->sprite->h : 16) / 2; }
+int centre_x(const entity *e) { return e->draw_x + (e->sprite ? sprite_bitmap(e->sprite)->w : 16) / 2; }
+int centre_y(const entity *e) { return e->draw_y + (e->sprite ? sprite_bitmap(e->sprite)->h : 16) / 2; }
 
 template <typename T, typename F>
 void each(list *l, F f) {

@@ -16,6 +16,7 @@
 #include "video/frame_copy.h"
 #include "video/game_icon.h"
 #include "sim/anim.h"
+#include "world/sprite_tables.h"
 
 BITMAP *offscreen = nullptr;
 
@@ -91,12 +92,12 @@ uint8_t init_video(uint16_t width, uint16_t height) {
     }
     clear_to_color(offscreen, OFFSCREEN_CLEAR_COLOUR);
 
-    manager.sprites = load_checked_datafile(game_path(GAME_FILE_DATA, SPRITES_FILE).c_str());
-    if (manager.sprites && !has_palette(manager.sprites)) {
-        forget_sprite_lookups();
-        unload_datafile(manager.sprites);
-        manager.sprites = nullptr;
+    DATAFILE *sprites = load_checked_datafile(game_path(GAME_FILE_DATA, SPRITES_FILE).c_str());
+    if (sprites && !has_palette(sprites)) {
+        unload_datafile(sprites);
+        sprites = nullptr;
     }
+    use_sprites(sprites);
     if (!manager.sprites) {
         write_to_log(manager.log, 1, "Could not load graphics data, \"%s\".\n", SPRITES_FILE);
         return 1;
@@ -105,6 +106,7 @@ uint8_t init_video(uint16_t width, uint16_t height) {
     if (attempt_gfx_mode()) return 1;
 
     font_ingame = font;
+    measure_ingame_font(font_ingame);
     font_menu = font;
     catch_screenshot_key(take_screenshot);
     return 0;

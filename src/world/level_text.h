@@ -18,8 +18,8 @@ uint8_t shore_graphic_for(int32_t type, bool left_ice, bool up_ice, bool up_left
 constexpr uint8_t OPEN_WATER_GRAPHIC = 8;
 
 // Builds the map a level text describes, actors included (their constructors
-// run, so a sprite datafile may be installed in manager.sprites; without one
-// the actors simply have no pictures). Water graphics follow the ice unless
+// run, so a sprite datafile may be in use (use_sprites); without one the
+// actors simply have no pictures). Water graphics follow the ice unless
 // the text picks one. On a mistake returns none and sets `error` to
 // "line N: what is wrong".
 map *parse_level_text(const std::string &text, std::string &error);

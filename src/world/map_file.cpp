@@ -12,9 +12,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/game_paths.h"
 #include "base/log.h"
 #include "base/manager.h"
 #include "base/safe_file.h"
+#include "base/tundel.h"
 #include "base/world_alloc.h"
 #include "sim/baddie.h"
 #include "sim/baddie_kinds.h"
@@ -437,4 +439,11 @@ uint8_t write_map_to_file(map *m, const char *path, uint8_t packed) {
     }
     last_error.clear();
     return 0;
+}
+
+map *get_map(uint16_t level) {
+    // "maps.dat#N" names the object N inside the level datafile, wherever
+    // that datafile is (in the working folder it is "maps.dat" itself).
+    std::string name = game_path(GAME_FILE_DATA, MAPS_FILE) + "#" + std::to_string(level);
+    return construct_map_from_file(name.c_str(), 0);
 }

@@ -16,6 +16,9 @@ constexpr uint8_t MAP_END_MARK = 255;
 // 25 ms of a frame (tickbench --crowd).
 constexpr size_t LEVEL_MAX_ACTORS = 1024;
 
+// Level `level` of the game's level datafile; null when it cannot be read.
+map *get_map(uint16_t level);
+
 // `packed` non-zero opens the stream in Allegro's packed mode.
 map *construct_map_from_file(const char *path, uint8_t packed);
 // Replaces `path` whole (a temporary file renamed over it once every write

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/list.h"
-#include "base/manager.h"
+#include "sim/rules_settings.h"
 #include "sim/baddie.h"
 #include "sim/entity.h"
 #include "sim/floating_text.h"
@@ -11,8 +11,8 @@
 #include "sim/map.h"
 
 baddies_world::baddies_world(std::vector<std::string> rows)
-    : sprites(16, 16), m(nullptr), saved_invincibility(manager.invincibility) {
-    manager.invincibility = 0;
+    : sprites(16, 16), m(nullptr), saved_invincibility(rules.invincibility) {
+    rules.invincibility = 0;
     const uint8_t n_rows = static_cast<uint8_t>(rows.size());
     const uint8_t n_cols = static_cast<uint8_t>(rows.empty() ? 0 : rows[0].size());
     m = construct_empty_map(nullptr, nullptr, n_cols, n_rows, 16, 16);
@@ -27,7 +27,7 @@ baddies_world::baddies_world(std::vector<std::string> rows)
 
 baddies_world::~baddies_world() {
     if (m != nullptr) destruct_map(m);
-    manager.invincibility = saved_invincibility;
+    rules.invincibility = saved_invincibility;
 }
 
 baddie *baddies_world::add(uint32_t kind, uint8_t row, uint8_t col, uint32_t status, int8_t dx,

@@ -1,30 +1,30 @@
 #include "features_world.h"
 
 #include "base/list.h"
-#include "base/manager.h"
+#include "sim/rules_settings.h"
 #include "sim/map.h"
 
 features_world::features_world(uint8_t cols, uint8_t rows, uint8_t tile)
     : sprites(tile, tile),
       m(construct_empty_map(nullptr, nullptr, cols, rows, tile, tile)),
-      saved_balk(manager.balk),
-      saved_balk_x(manager.balk_x),
-      saved_balk_y(manager.balk_y),
-      saved_invincibility(manager.invincibility) {
-    manager.balk = 1;
-    manager.balk_x = 6;
-    manager.balk_y = 6;
-    manager.invincibility = 0;
+      saved_balk(rules.balk),
+      saved_balk_x(rules.balk_x),
+      saved_balk_y(rules.balk_y),
+      saved_invincibility(rules.invincibility) {
+    rules.balk = 1;
+    rules.balk_x = 6;
+    rules.balk_y = 6;
+    rules.invincibility = 0;
     for (int r = 0; r < rows; r++)
         for (int c = 0; c < cols; c++) setup_tile(&m->tiles[r][c], TILE_ICE, 0);
 }
 
 features_world::~features_world() {
     destruct_map(m);
-    manager.balk = saved_balk;
-    manager.balk_x = saved_balk_x;
-    manager.balk_y = saved_balk_y;
-    manager.invincibility = saved_invincibility;
+    rules.balk = saved_balk;
+    rules.balk_x = saved_balk_x;
+    rules.balk_y = saved_balk_y;
+    rules.invincibility = saved_invincibility;
 }
 
 void features_world::set_type(uint8_t row, uint8_t col, int32_t type, uint8_t graphic) {

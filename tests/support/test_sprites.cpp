@@ -5,6 +5,7 @@
 
 #include "base/manager.h"
 #include "sim/anim.h"
+#include "world/sprite_tables.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ DATAFILE *build_datafile(std::vector<dat_item> items) {
 
 void free_test_datafile(DATAFILE *dat) {
     if (!dat) return;
-    // The animation may have looked things up in it.
-    forget_sprite_lookups();
+    // The animation tables may have been read from it.
+    forget_sprites(dat);
     for (DATAFILE *d = dat; d->type != DAT_END; d++) {
         if (d->type == DAT_FILE) free_test_datafile(static_cast<DATAFILE *>(d->dat));
         else if (d->type == DAT_BITMAP) destroy_bitmap(static_cast<BITMAP *>(d->dat));
@@ -132,14 +133,14 @@ DATAFILE *make_sprites_with(std::vector<std::pair<int, dat_item>> objects) {
 
 scoped_test_sprites::scoped_test_sprites(int tile_w, int tile_h)
     : old(manager.sprites), dat(make_test_sprites(tile_w, tile_h)) {
-    manager.sprites = dat;
+    use_sprites(dat);
 }
 
 scoped_test_sprites::scoped_test_sprites(DATAFILE *own) : old(manager.sprites), dat(own) {
-    manager.sprites = dat;
+    use_sprites(dat);
 }
 
 scoped_test_sprites::~scoped_test_sprites() {
-    manager.sprites = old;
     free_test_datafile(dat);
+    use_sprites(old);
 }

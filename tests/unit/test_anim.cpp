@@ -18,6 +18,7 @@
 #include "base/list.h"
 #include "sim/anim.h"
 #include "sim/map.h"
+#include "world/sprite_tables.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using props = std::vector<std::pair<std::string, std::string>>;
 
 // Frame bitmaps of anim_item are filled with 16 + their index, so the
 // picture an entity shows tells which frame it is.
-int shown_frame(BITMAP *sprite) { return sprite ? getpixel(sprite, 0, 0) - 16 : -1; }
+int shown_frame(const void *sprite) { return sprite ? getpixel(sprite_bitmap(sprite), 0, 0) - 16 : -1; }
 
 // A bitmap frame carrying its own properties.
 dat_item frame_item(int index, props p = {}) {
@@ -93,7 +94,7 @@ TEST(Anim, GeneralRuleShowsEachFrameForNticCallsAndReportsDoneAfterNpla) {
     EXPECT_EQ(t.e.frame, 0);
 
     // The final status is never animated: nothing changes any more.
-    BITMAP *last = t.e.sprite;
+    const void *last = t.e.sprite;
     t.e.frame_ticks = 2;
     animate_player(&t.p);
     EXPECT_EQ(t.e.sprite, last);
@@ -177,7 +178,7 @@ TEST(Anim, HeadingPicksTheAnimation) {
         baddie b{&be, BADDIE_PUSHER, BADDIE_WALKING, 0, 0, 0, 0, nullptr, 0, 0};
         animate_baddie(&b, nullptr);
         ASSERT_NE(be.sprite, nullptr);
-        EXPECT_EQ(getpixel(be.sprite, 0, 0), r.colour);
+        EXPECT_EQ(getpixel(sprite_bitmap(be.sprite), 0, 0), r.colour);
 
         entity pe{};
         pe.dx = r.dx;
@@ -185,7 +186,7 @@ TEST(Anim, HeadingPicksTheAnimation) {
         projectile p{&pe, PROJECTILE_BREATH, PROJECTILE_FLYING, 0, nullptr};
         animate_projectile(&p);
         ASSERT_NE(pe.sprite, nullptr);
-        EXPECT_EQ(getpixel(pe.sprite, 0, 0), r.colour);
+        EXPECT_EQ(getpixel(sprite_bitmap(pe.sprite), 0, 0), r.colour);
     }
 }
 
@@ -228,7 +229,7 @@ TEST(Anim, LeadingDServesEveryHeading) {
         feature f{&e, r.kind, r.status, nullptr};
         animate_feature(&f, nullptr);
         ASSERT_NE(e.sprite, nullptr);
-        EXPECT_EQ(getpixel(e.sprite, 0, 0), r.colour);
+        EXPECT_EQ(getpixel(sprite_bitmap(e.sprite), 0, 0), r.colour);
     }
 }
 
@@ -507,38 +508,40 @@ TEST(Anim, MapPassAnimatesAllButGoodies) {
 }
 
 // Each animation is looked up once and remembered, for the datafile in use
-// only: another datafile in manager.sprites is used from the next call, and
-// after forget_sprite_lookups() a datafile changed in place is read afresh.
+// only: another datafile put in use is used from the next call, and one
+// changed in place is read afresh when it is put in use again.
 // Kinds and statuses of any size are found like the usual ones.
 TEST(Anim, LookupsFollowTheDatafileInUse) {
     DATAFILE *old = manager.sprites;
     DATAFILE *a = player_sprites(PLAYER_DYING, anim_item("d", 2, 16, 16, "3", "2", "i"));
     DATAFILE *b = player_sprites(PLAYER_DYING, anim_item("d", 2, 10, 12, "3", "2", "i"));
     test_player t(PLAYER_DYING);
-    manager.sprites = a;
+    use_sprites(a);
     animate_player(&t.p);
     EXPECT_EQ(t.e.width, 16);
-    manager.sprites = b;
+    use_sprites(b);
     animate_player(&t.p);
     EXPECT_EQ(t.e.width, 10);
-    manager.sprites = a;
+    use_sprites(a);
     animate_player(&t.p);
     EXPECT_EQ(t.e.width, 16);
     EXPECT_EQ(t.e.frame_ticks, 0);   // three calls of NTIC 3: on to frame 1
     EXPECT_EQ(t.e.frame, 1);
 
-    // NTIC 3 becomes 1 in place: read again once forgotten.
+    // NTIC 3 becomes 1 in place: nothing changes until it is read again.
     DATAFILE *anim = find_datafile_object(a, "player/5/d/d");
     ASSERT_NE(anim, nullptr);
     for (DATAFILE_PROPERTY *p = anim->prop; p->type != DAT_END; p++)
         if (p->type == DAT_ID('N', 'T', 'I', 'C')) p->dat[0] = '1';
-    forget_sprite_lookups();
+    animate_player(&t.p);
+    EXPECT_EQ(t.e.frame, 1);   // still NTIC 3
+    use_sprites(a);
     animate_player(&t.p);
     EXPECT_EQ(t.e.frame, 0);   // frame 1 shown for one call, then back to 0
     EXPECT_EQ(shown_frame(t.e.sprite), 1);
-    manager.sprites = old;
     free_test_datafile(a);
     free_test_datafile(b);
+    use_sprites(old);
 
     struct row {
         uint32_t kind, status;

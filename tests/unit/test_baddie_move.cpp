@@ -12,6 +12,7 @@
 #include "sim/goodie.h"
 #include "sim/player.h"
 #include "sim/map.h"
+#include "sim/rules_settings.h"
 
 namespace {
 
@@ -323,7 +324,7 @@ TEST(BaddieContact, MovingBaddiesKillThePlayerUnlessHeIsInvincible) {
             w.kick(b, 1, 0, 4, 1);
         else
             set_baddie_status(b, BADDIE_WALKING, w.m);
-        manager.invincibility = r.invincible;
+        rules.invincibility = r.invincible;
         w.ticks(24);
         EXPECT_EQ(p->status, r.player_after);
     }

@@ -30,6 +30,8 @@
 #include "world/level_text.h"
 #include "sim/map.h"
 #include "level_source_body.h"
+#include "world/map_file.h"
+#include "world/sprite_tables.h"
 #include "test_sprites.h"
 
 namespace {
@@ -158,7 +160,7 @@ TEST_F(Levels, RecordedScriptsClearEveryLevelWithEverySeed) {
     DATAFILE *sprites = load_datafile("sprites7.dat");
     ASSERT_NE(sprites, nullptr) << "sprites7.dat not built in " << run_dir();
     DATAFILE *old = manager.sprites;
-    manager.sprites = sprites;
+    use_sprites(sprites);
     const std::string dir = source_root() + "/data/levels/solutions";
     uint32_t first_seed_ticks = 0;   // the whole game, for one who knows the way
     for (int n = 0; n < LEVELS; n++) {
@@ -182,8 +184,8 @@ TEST_F(Levels, RecordedScriptsClearEveryLevelWithEverySeed) {
     }
     // About ten minutes of play even for a player who knows every level.
     EXPECT_GE(first_seed_ticks, 25000u);
-    manager.sprites = old;
-    forget_sprite_lookups();
+    forget_sprites(sprites);
+    use_sprites(old);
     unload_datafile(sprites);
 }
 

@@ -50,12 +50,11 @@ TEST(SoundQueue, KeepsOrderAndDropsWhatOverflows) {
 }
 
 TEST(SoundQueue, TimeLowSoundsInTheLastTenSecondsOrFifthOfTheClock) {
-    manager.fps = 40;
     // The ticks left at which a clock counted down from `clock` warns.
     auto warnings = [](uint32_t clock, uint32_t down_to = 0) {
         std::vector<uint32_t> out;
         for (uint32_t left = clock; left-- > down_to;)
-            if (is_time_low_tick(left)) out.push_back(left);
+            if (is_time_low_tick(left, 40)) out.push_back(left);
         return out;
     };
     using ticks = std::vector<uint32_t>;

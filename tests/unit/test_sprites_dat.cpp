@@ -18,6 +18,7 @@
 #include "sim/baddie_kinds.h"
 #include "sim/anim.h"
 #include "sim/map.h"
+#include "world/sprite_tables.h"
 #include "world/map_file.h"
 
 namespace {
@@ -337,7 +338,7 @@ TEST_F(SpritesDat, EveryLevelFindsItsPictures) {
     if (!exists("run/maps.dat")) GTEST_SKIP() << "run/maps.dat is not built";
     DATAFILE *old_sprites = manager.sprites;
     FILE *old_log = manager.log;
-    manager.sprites = sprites;
+    use_sprites(sprites);
     manager.log = std::tmpfile();
     ASSERT_NE(manager.log, nullptr);
     std::set<int> graphics;
@@ -358,7 +359,7 @@ TEST_F(SpritesDat, EveryLevelFindsItsPictures) {
     std::rewind(manager.log);
     for (int ch; (ch = std::fgetc(manager.log)) != EOF;) log += static_cast<char>(ch);
     std::fclose(manager.log);
-    manager.sprites = old_sprites;
+    use_sprites(old_sprites);
     manager.log = old_log;
 
     EXPECT_EQ(levels, 17) << log;

@@ -39,6 +39,7 @@
 #include "sim/anim.h"
 #include "world/level_text.h"
 #include "sim/map.h"
+#include "world/sprite_tables.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ bool read_file(const std::string &path, std::string *text) {
 // Every bitmap of the sprite datafile by its path of object names, so a
 // trace names the picture shown rather than an address.
 void name_bitmaps(DATAFILE *dat, const std::string &prefix,
-                  std::unordered_map<const BITMAP *, std::string> *names) {
+                  std::unordered_map<const void *, std::string> *names) {
     for (int i = 0; dat[i].type != DAT_END; i++) {
         const char *name = get_datafile_property(&dat[i], DAT_NAME);
         std::string path = prefix + (name && name[0] ? name : "#" + std::to_string(i));
@@ -75,11 +76,11 @@ void name_bitmaps(DATAFILE *dat, const std::string &prefix,
 }
 
 struct tracer {
-    std::unordered_map<const BITMAP *, std::string> pictures;
+    std::unordered_map<const void *, std::string> pictures;
     std::string out;                  // the trace: one line a tick
     std::vector<std::string> states;  // the full state after each tick
 
-    std::string picture(const BITMAP *b) const {
+    std::string picture(const void *b) const {
         if (b == nullptr) return "none";
         auto found = pictures.find(b);
         return found == pictures.end() ? "?" : found->second;
@@ -245,7 +246,7 @@ TEST(TickTrace, RecordedGamesPlayTickForTickAsRecorded) {
     DATAFILE *sprites = load_datafile((run_dir() + "/sprites7.dat").c_str());
     ASSERT_NE(sprites, nullptr) << "sprites7.dat not built in " << run_dir();
     DATAFILE *old = manager.sprites;
-    manager.sprites = sprites;
+    use_sprites(sprites);
     const bool record = std::getenv("TUNDEL_RECORD_TRACES") != nullptr;
     // A crowded level of blocks and baddies; hives, a bouncer and a pow;
     // every baddie kind, fences and low walls.
@@ -263,7 +264,7 @@ TEST(TickTrace, RecordedGamesPlayTickForTickAsRecorded) {
         ASSERT_TRUE(read_file(path, &want)) << path;
         EXPECT_TRUE(want == t.out) << difference(want, t, std::string("tick_trace_") + name + ".txt");
     }
-    manager.sprites = old;
-    forget_sprite_lookups();
+    forget_sprites(sprites);
+    use_sprites(old);
     unload_datafile(sprites);
 }

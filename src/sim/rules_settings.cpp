@@ -1,0 +1,3 @@
+#include "sim/rules_settings.h"
+
+rules_settings rules = {};
