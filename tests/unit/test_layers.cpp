@@ -183,8 +183,6 @@ const std::set<std::string> &known_cycles() {
     static const std::set<std::string> known = {
         // The campaign starts the game's parts and start-up runs the campaign.
         "modules: app/campaign <-> app/startup",
-        // The keyboard asks the pad for held directions, the pad for the keys.
-        "modules: input/controls <-> input/gamepad",
         // The map owns every actor (builds, copies and frees them) while
         // each actor's rules move it on the map and meet the others there;
         // the entity core keeps the map's index of actors up to date.
