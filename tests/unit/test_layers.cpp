@@ -181,8 +181,6 @@ std::vector<std::string> include_cycles(const std::string &root) {
 // the list only keeps the check strict for everything else until then.
 const std::set<std::string> &known_cycles() {
     static const std::set<std::string> known = {
-        // The campaign starts the game's parts and start-up runs the campaign.
-        "modules: app/campaign <-> app/startup",
         // The map owns every actor (builds, copies and frees them) while
         // each actor's rules move it on the map and meet the others there;
         // the entity core keeps the map's index of actors up to date.
