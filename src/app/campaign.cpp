@@ -225,21 +225,6 @@ uint8_t run_level_file(const char *path, std::string &error) {
     return 0;
 }
 
-void update_counters() {
-    manager.ticks.fetch_add(1);
-    uint16_t count = static_cast<uint16_t>(manager.tick_count.fetch_add(1) + 1);
-    if (count >= manager.fps) {
-        manager.tick_count = 0;
-        uint16_t frames = manager.frames.exchange(0);
-        manager.fps_now = frames;
-        float average = manager.fps_average.load();
-        manager.fps_average = average == 0.0f ? static_cast<float>(frames)
-                                              : (average + static_cast<float>(frames)) / 2.0f;
-    }
-    wake_tick_waiters();
-}
-END_OF_FUNCTION(update_counters)
-
 // A key, a press on the pad, or a click on the close button (the menu that
 // follows acts on it) ends the wait.
 static void wait_for_key() {

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "app/campaign.h"
 #include "video/screen_choice.h"
 #include "base/datafile_check.h"
 #include "base/game_paths.h"
@@ -124,6 +123,22 @@ void clear_counters() {
 void set_ignored_arguments(const std::string &warning_line) {
     ignored_arguments = warning_line;
 }
+
+// The tick interrupt: counts the ticks and the frames drawn in each second.
+void update_counters() {
+    manager.ticks.fetch_add(1);
+    uint16_t count = static_cast<uint16_t>(manager.tick_count.fetch_add(1) + 1);
+    if (count >= manager.fps) {
+        manager.tick_count = 0;
+        uint16_t frames = manager.frames.exchange(0);
+        manager.fps_now = frames;
+        float average = manager.fps_average.load();
+        manager.fps_average = average == 0.0f ? static_cast<float>(frames)
+                                              : (average + static_cast<float>(frames)) / 2.0f;
+    }
+    wake_tick_waiters();
+}
+END_OF_FUNCTION(update_counters)
 
 uint8_t init_tundel() {
     // Nothing is loaded yet: a shutdown after an early failure must not

@@ -5,6 +5,8 @@
 
 uint8_t init_tundel();   // 0 when every step succeeded, 1 when one failed
 void cleanup();
+// The tick interrupt start-up installs: one call a tick.
+void update_counters();
 const char *os_type_str();
 const char *os_type_name(int os_type_value);   // the table behind os_type_str
 

@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+// The number of the last of the levels a run goes through (from 0).
+constexpr uint16_t LAST_LEVEL = 16;
+
 constexpr const char *PROGRESS_FILE = "progress.txt";
 
 // Reads the furthest level reached from `path`, which later records are

@@ -9,7 +9,6 @@
 #include "base/comforts.h"
 #include "base/log.h"
 #include "base/manager.h"
-#include "input/controls.h"
 
 namespace {
 

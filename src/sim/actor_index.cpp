@@ -5,11 +5,8 @@
 #include <unordered_map>
 
 #include "base/list.h"
-#include "sim/baddie.h"
-#include "sim/entity.h"
-#include "sim/feature.h"
-#include "sim/goodie.h"
-#include "sim/map.h"
+#include "sim/actor_records.h"
+#include "sim/map_record.h"
 
 namespace {
 

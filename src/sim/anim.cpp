@@ -32,7 +32,7 @@
 #include "sim/goodie.h"
 #include "sim/player.h"
 #include "sim/projectile.h"
-#include "sim/map.h"
+#include "sim/map_record.h"
 
 namespace {
 

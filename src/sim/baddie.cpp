@@ -11,7 +11,7 @@
 #include "sim/rules_settings.h"
 #include "sim/entity.h"
 #include "sim/floating_text.h"
-#include "sim/player.h"
+#include "sim/actor_records.h"
 #include "sim/sound_cues.h"
 #include "sim/anim.h"
 #include "sim/map.h"

@@ -5,50 +5,14 @@
 #pragma once
 #include <cstdint>
 
+#include "sim/actor_records.h"
+
 struct map;
 struct entity;
 struct feature;
 struct goodie;
 struct player;
 
-// The kinds the rules name; each has its row in baddie_kinds.cpp, which
-// counts the kinds.
-enum baddie_kind : uint32_t {
-    BADDIE_CUBE = 0,
-    BADDIE_PUSHER = 1,
-    BADDIE_WANDERER = 2,
-    BADDIE_CHASER = 3,
-    BADDIE_SHORE_WALKER = 4,
-};
-
-enum baddie_status : uint32_t {
-    BADDIE_STANDING = 0,
-    BADDIE_FROZEN = 1,
-    BADDIE_THAWING = 2,
-    BADDIE_SLIDING = 3,
-    BADDIE_SLIDING_THAWING = 4,
-    BADDIE_WALKING = 5,
-    BADDIE_DROWNING = 6,
-    BADDIE_SHATTERING = 7,
-    BADDIE_KNOCKED = 8,
-    BADDIE_SINKING = 9,
-    BADDIE_EMERGING = 10,
-    BADDIE_KICKING = 11,
-    BADDIE_GONE = 12,
-};
-
-struct baddie {
-    struct entity *entity;
-    uint32_t kind;
-    uint32_t status;
-    uint16_t freeze_time;
-    uint16_t freeze_count;
-    uint16_t knock_points;
-    uint16_t shatter_points;
-    struct feature *hive;
-    uint8_t combo;
-    uint8_t by_player;
-};
 
 baddie *construct_baddie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,
                          uint32_t status, feature *hive, map *m);

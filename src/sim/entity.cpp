@@ -7,7 +7,7 @@
 #include "base/log.h"
 #include "base/world_alloc.h"
 #include "sim/actor_index.h"
-#include "sim/map.h"
+#include "sim/map_record.h"
 
 namespace {
 

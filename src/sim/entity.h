@@ -3,33 +3,9 @@
 #pragma once
 #include <cstdint>
 
-struct map;
+#include "sim/actor_records.h"
 
-struct entity {
-    uint16_t width;
-    uint16_t height;
-    int16_t x;
-    int16_t y;
-    int16_t bb_width;
-    int16_t bb_height;
-    uint16_t bb_cols;
-    uint16_t bb_rows;
-    uint8_t row;
-    uint8_t col;
-    int16_t draw_x;
-    int16_t draw_y;
-    uint8_t x_offset;
-    uint8_t y_offset;
-    int8_t dx;
-    int8_t dy;
-    uint8_t speed;
-    uint8_t move_speed;
-    uint16_t square_count;
-    uint16_t frame_ticks;
-    uint8_t frame;
-    uint16_t plays;
-    const void *sprite;    // the picture shown, for the drawing code
-};
+struct map;
 
 entity *construct_entity();
 entity *clone_entity(entity *e);

@@ -2,33 +2,12 @@
 #pragma once
 #include <cstdint>
 
+#include "sim/actor_records.h"
+
 struct map;
 struct entity;
 struct list;
 
-enum feature_kind : uint32_t {
-    FEATURE_PILLAR = 0,
-    FEATURE_BLOCK = 1,
-    FEATURE_HIVE = 2,
-    FEATURE_POW = 3,
-    FEATURE_BOUNCER = 4,
-    FEATURE_LOW_WALL = 5,    // walkers, the hero and goodies are stopped; cubes and breath pass over
-    FEATURE_FENCE = 6,       // stops cube baddies and emerging ones; the hero and others pass over
-};
-
-enum feature_status : uint32_t {
-    FEATURE_IDLE = 0,
-    FEATURE_RELEASING = 1,
-    FEATURE_BOUNCING = 2,
-    FEATURE_REMOVED = 3,
-};
-
-struct feature {
-    struct entity *entity;
-    uint32_t kind;
-    uint32_t status;
-    list *baddie_types;
-};
 
 feature *construct_feature(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,
                            uint32_t status, map *m);

@@ -7,11 +7,9 @@
 
 #include "base/log.h"
 #include "base/sound_events.h"
-#include "sim/baddie.h"
+#include "sim/actor_records.h"
 #include "sim/entity.h"
-#include "sim/feature.h"
 #include "sim/floating_text.h"
-#include "sim/player.h"
 #include "sim/anim.h"
 #include "sim/map.h"
 #include "sim/tile_rules.h"

@@ -2,19 +2,12 @@
 #pragma once
 #include <cstdint>
 
+#include "sim/actor_records.h"
+
 struct map;
 struct entity;
 struct player;
 
-enum goodie_kind : uint32_t { GOODIE_BAG = 0, GOODIE_BONUS = 1, GOODIE_EXTRA_LIFE = 2 };
-enum goodie_status : uint32_t { GOODIE_RESTING = 0, GOODIE_MOVING = 1, GOODIE_COLLECTED = 2 };
-
-struct goodie {
-    struct entity *entity;
-    uint32_t kind;
-    uint32_t status;
-    uint16_t point_value;
-};
 
 goodie *construct_goodie(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,
                          uint32_t status, map *m);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/list.h"
+#include "sim/map_record.h"
 
 struct player;
 struct baddie;
@@ -11,39 +12,6 @@ struct feature;
 struct goodie;
 struct projectile;
 struct entity;
-
-enum tile_type : int32_t { TILE_WATER = 0, TILE_ICE = 1 };
-constexpr uint8_t NEW_ICE_GRAPHIC = 7;
-
-struct tile {
-    int32_t type;
-    int16_t x;
-    int16_t y;
-    uint8_t graphic;
-    const void *sprite;    // the picture shown, for the drawing code
-    uint16_t anim_ticks;
-};
-
-struct map {
-    char *text_1;
-    char *text_2;
-    tile **tiles;          // tiles[row][col]
-    struct player *player;
-    list *baddies;
-    list *goodies;
-    list *features;
-    list *projectiles;
-    list *points;          // floating texts
-    uint8_t rows;
-    uint8_t cols;
-    uint8_t tile_height;
-    uint8_t tile_width;
-    uint16_t time;
-    uint8_t snap_ahead_x;
-    uint8_t snap_ahead_y;
-};
-
-constexpr uint16_t EMPTY_MAP_TIME = 2000;
 
 map *construct_empty_map(const char *text_1, const char *text_2, uint8_t cols,
                          uint8_t rows, uint8_t tile_width, uint8_t tile_height);

@@ -2,34 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "sim/actor_records.h"
+
 struct map;
 struct entity;
 struct baddie;
 struct feature;
 struct goodie;
 
-enum player_status : uint32_t {
-    PLAYER_STANDING = 0,
-    PLAYER_WALKING = 1,
-    PLAYER_BREATHING = 2,
-    PLAYER_KICKING = 3,
-    PLAYER_RAISING = 4,
-    PLAYER_DYING = 5,
-    PLAYER_CLEARED = 6,
-    PLAYER_FINISHED = 8,
-};
-
-struct player {
-    struct entity *entity;
-    uint32_t status;
-    uint8_t breaths;
-    uint8_t max_breaths;
-    uint8_t breath_speed;
-    uint8_t breath_range;
-    uint8_t kick_speed;
-    uint8_t lives;
-    uint32_t score;
-};
 
 player *construct_player(uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_t status, map *m);
 player *clone_player(player *p, map *m, uint8_t row, uint8_t col);

@@ -9,7 +9,7 @@
 #include "sim/baddie.h"
 #include "sim/baddie_kinds.h"
 #include "sim/entity.h"
-#include "sim/feature.h"
+#include "sim/actor_records.h"
 #include "sim/anim.h"
 #include "sim/map.h"
 

@@ -2,21 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "sim/actor_records.h"
+
 struct map;
 struct entity;
 struct baddie;
 struct feature;
 
-enum projectile_kind : uint32_t { PROJECTILE_BREATH = 0 };
-enum projectile_status : uint32_t { PROJECTILE_FLYING = 1, PROJECTILE_SPENT = 2 };
-
-struct projectile {
-    struct entity *entity;
-    uint32_t kind;
-    uint32_t status;
-    uint8_t range;
-    uint8_t *owner_breaths;
-};
 
 projectile *construct_projectile(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy, map *m);
 void destruct_projectile(projectile *p);

@@ -1,7 +1,7 @@
 #include "sim/sound_cues.h"
 
 #include "base/sound_events.h"
-#include "sim/baddie.h"
+#include "sim/actor_records.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/campaign.h"
+#include "app/startup.h"
 #include "base/manager.h"
 #include "sim/goodie.h"
 #include "sim/player.h"

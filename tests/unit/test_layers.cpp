@@ -181,16 +181,13 @@ std::vector<std::string> include_cycles(const std::string &root) {
 // the list only keeps the check strict for everything else until then.
 const std::set<std::string> &known_cycles() {
     static const std::set<std::string> known = {
-        // The campaign starts the game's parts and start-up runs the campaign.
-        "modules: app/campaign <-> app/startup",
-        // The keyboard asks the pad for held directions, the pad for the keys.
-        "modules: input/controls <-> input/gamepad",
-        // The map owns every actor (builds, copies and frees them) while
-        // each actor's rules move it on the map and meet the others there;
-        // the entity core keeps the map's index of actors up to date.
-        "modules: sim/actor_index <-> sim/anim <-> sim/baddie <-> sim/entity <-> sim/feature <-> "
-        "sim/goodie <-> sim/map <-> sim/player <-> sim/projectile <-> sim/sound_cues <-> "
-        "sim/tile_rules",
+        // The map builds, copies and frees every actor (and a hive hears of
+        // its baddie's removal) while each actor's rules put it on the map;
+        // the animation tells each kind of actor that its animation played
+        // out while every actor animates itself; the tile rules ask each
+        // kind whom it may meet while the actors ask the tile rules.
+        "modules: sim/anim <-> sim/baddie <-> sim/feature <-> sim/goodie <-> sim/map <-> "
+        "sim/player <-> sim/projectile <-> sim/tile_rules",
     };
     return known;
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/campaign.h"
+#include "app/startup.h"
 #include "base/comforts.h"
 #include "base/config.h"
 #include "base/manager.h"
