@@ -473,10 +473,6 @@ void let_run(game &g, int ms) {
     }
 }
 
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 namespace {
 
 // The test's X server, opened once for reading the screen.
@@ -688,6 +684,14 @@ bool keys_and_wait(game &g, const std::vector<std::string> &keys, const std::str
     bool changed = wait_until(g, [&] { return lit_text(g) != before; }, seconds);
     bool ready = changed && wait_menu_ready(g, seconds);
     return ready;
+}
+
+bool key_prompt_shows() {
+    pixels now = screen_pixels();
+    int red = 0;
+    for (size_t y = 380; y < 480 && !now.empty(); y++)
+        for (size_t x = 300; x < 640; x++) red += now[y * 1024 + x] == 0xE33028;
+    return red > 2000;   // thousands of pixels; a red bag walking by is a few hundred
 }
 
 bool hold_key_until(game &g, const std::string &key, const std::function<bool()> &done,

@@ -180,8 +180,6 @@ bool wait_file(game &g, const std::string &name, double seconds = WAIT_SECONDS);
 // Lets the game run for `ms` milliseconds, polling it meanwhile: for the
 // checks that something does NOT happen in that time.
 void let_run(game &g, int ms);
-// Sleeps `ms` milliseconds: how long a key is held, never a wait for the game.
-void sleep_ms(int ms);
 
 // The whole screen of the test's X server, one 0xRRGGBB value a pixel, row
 // by row (1024 x 768); empty when it cannot be read.
@@ -234,6 +232,10 @@ bool menu_keys(game &g, const std::vector<std::string> &keys, const std::string 
 // text differs from what showed before the last key) and ready.
 bool keys_and_wait(game &g, const std::vector<std::string> &keys, const std::string &line,
                    int times = 1, double seconds = WAIT_SECONDS);
+
+// Whether the keyboard page's prompt for a key shows: its two lines on
+// their own red ground at the foot of the page (in a 640 by 480 window).
+bool key_prompt_shows();
 
 // Keys the game reads from its key table once a tick in play, where a tap
 // can fall between two ticks: holds `key` down until `done` holds, then

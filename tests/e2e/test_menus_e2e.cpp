@@ -66,29 +66,19 @@ void keys_drawn(e2e::game &g, const std::vector<std::string> &keys) {
     ASSERT_TRUE(e2e::menu_keys(g, keys)) << e2e::read_log(g);
 }
 
-// The key prompt of the keyboard page: its two lines on their own red
-// ground at the foot of the page, over the menu.
-bool key_prompt_shows() {
-    e2e::pixels now = e2e::screen_pixels();
-    int red = 0;
-    for (size_t y = 380; y < 480 && !now.empty(); y++)
-        for (size_t x = 300; x < 640; x++) red += now[y * 1024 + x] == 0xE33028;
-    return red > 2000;   // thousands of pixels; a red bag walking by is a few hundred
-}
-
 // Return on an action of the keyboard page opens the prompt.
 void open_key_prompt(e2e::game &g) {
     ASSERT_TRUE(e2e::wait_menu_ready(g));
-    ASSERT_TRUE(e2e::press_until(g, "Return", key_prompt_shows)) << "no key prompt";
+    ASSERT_TRUE(e2e::press_until(g, "Return", e2e::key_prompt_shows)) << "no key prompt";
 }
 
 // Answers the prompt with a key, tapped or (a modifier, which the prompt
 // looks up in the key table) held until the prompt has gone.
 void answer_key_prompt(e2e::game &g, const std::string &key, bool hold = false) {
     if (hold)
-        ASSERT_TRUE(e2e::hold_key_until(g, key, [] { return !key_prompt_shows(); }));
+        ASSERT_TRUE(e2e::hold_key_until(g, key, [] { return !e2e::key_prompt_shows(); }));
     else
-        ASSERT_TRUE(e2e::press_until(g, key, [] { return !key_prompt_shows(); }));
+        ASSERT_TRUE(e2e::press_until(g, key, [] { return !e2e::key_prompt_shows(); }));
     ASSERT_TRUE(e2e::wait_menu_ready(g));
 }
 

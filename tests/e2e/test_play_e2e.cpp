@@ -170,6 +170,12 @@ int hero_column(const picture &p, window_origin o) {
     return found;
 }
 
+// Whether the hero has left his square on row 8, column `col`: it shows
+// plain ice, as the square below it does.
+bool left_square(const picture &p, window_origin o, int col) {
+    return !p.px.empty() && square(p, o, 8, col) == square(p, o, 9, col);
+}
+
 picture look() {
     return picture{e2e::screen_pixels()};
 }
@@ -204,7 +210,7 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
 
     // Each arrow is held until he is on his way: play reads the keys once a
     // tick, and a busy machine runs ticks late.
-    ASSERT_TRUE(e2e::hold_key_until(g, "Right", [&] { return hero_column(look(), o) != 6; }));
+    ASSERT_TRUE(e2e::hold_key_until(g, "Right", [&] { return left_square(look(), o, 6); }));
     int col = settled_column(g, o);
     EXPECT_GT(col, 6);
     picture walked = look();
@@ -215,7 +221,7 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
     for (int i = 0; i < 30 && col != 10 && col != -1; ++i) {
         int from = col;
         ASSERT_TRUE(e2e::hold_key_until(g, col < 10 ? "Right" : "Left",
-                                        [&] { return hero_column(look(), o) != from; }));
+                                        [&] { return left_square(look(), o, from); }));
         col = settled_column(g, o);
     }
     ASSERT_EQ(col, 10);
