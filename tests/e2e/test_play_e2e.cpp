@@ -217,11 +217,16 @@ TEST(PlayE2E, TheDefaultKeysWalkTheHeroToABag) {
     EXPECT_EQ(square(walked, o, 8, 6), square(walked, o, 9, 6));   // he left his square
     e2e::screenshot(g, "walked");
 
-    // Steps of a square or so until he stands above the bag at (10, 10).
+    // Steps of a square until he stands above the bag at (10, 10): the
+    // arrow is let go as soon as he has turned or begun to move, and he
+    // walks on to the next square (a busy machine may let him take two;
+    // the next step goes back).
     for (int i = 0; i < 30 && col != 10 && col != -1; ++i) {
-        int from = col;
-        ASSERT_TRUE(e2e::hold_key_until(g, col < 10 ? "Right" : "Left",
-                                        [&] { return left_square(look(), o, from); }));
+        std::vector<uint32_t> standing = square(look(), o, 8, col);
+        ASSERT_TRUE(e2e::hold_key_until(g, col < 10 ? "Right" : "Left", [&] {
+            picture now = look();
+            return !now.px.empty() && square(now, o, 8, col) != standing;
+        }));
         col = settled_column(g, o);
     }
     ASSERT_EQ(col, 10);
