@@ -34,12 +34,15 @@ std::vector<std::string> files_under(const std::string &dir) {
     return found;
 }
 
-// Installs the build into a fresh scratch root once per test program and
-// gives the installed prefix inside it ("" on failure).
+// Installs the build into a fresh scratch root of the running test and
+// gives the installed prefix inside it ("" on failure). Each test has its
+// own root: the tests run side by side, each in a program of its own.
 std::string installed_prefix() {
     static std::string prefix;
     if (!prefix.empty()) return prefix;
-    const std::string root = e2e::build_dir() + "/e2e-runs/install-root";
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string root = e2e::build_dir() + "/e2e-runs/install-root." +
+                             (test ? std::string(test->name()) : "none");
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root);
