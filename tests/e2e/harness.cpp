@@ -107,8 +107,11 @@ std::string start_xvfb() {
         std::string fd_text = std::to_string(fds[1]);
         // -displayfd: the server takes the first free display number and
         // tells us which, so test programs running side by side never clash.
+        // -r: no auto-repeat, so a key held until the game shows it saw it
+        // is one press however long that takes (a repeated Escape would
+        // reach the pause menu it opened).
         execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24",
-               "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
+               "-nolisten", "tcp", "-noreset", "-r", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -117,7 +120,7 @@ std::string start_xvfb() {
     std::string number;
     pollfd pfd{fds[0], POLLIN, 0};
     auto start = clock::now();
-    while (seconds_since(start) < 10) {
+    while (seconds_since(start) < WAIT_SECONDS) {
         if (poll(&pfd, 1, 200) > 0) {
             char c;
             ssize_t n = read(fds[0], &c, 1);
@@ -421,7 +424,7 @@ bool wait_log(game &g, const std::string &text, double seconds, int times) {
 }
 
 bool send_keys(game &g, const std::vector<std::string> &keys, int delay_ms) {
-    if (!g.window && !wait_window(g, 5)) return false;
+    if (!g.window && !wait_window(g)) return false;
     // Like a player's keyboard: the window has the focus and the keys come
     // through the server (XTEST). A mode change may have moved the focus.
     run({"xdotool", "windowfocus", std::to_string(g.window)});
@@ -468,10 +471,6 @@ void let_run(game &g, int ms) {
         poll_game(g);
         pause_briefly();
     }
-}
-
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 namespace {
@@ -565,12 +564,152 @@ bool wait_drawn(game &g, double seconds) {
     }, seconds);
 }
 
+namespace {
+
+// The lit item's text colour in the game's palette.
+constexpr uint32_t LIT_COLOUR = 0xFFD730;
+// In a picture 240 lines tall the menu texts start 20 pixels in from the
+// left and the top, in lines 12 pixels apart: the title, an empty line,
+// then the items (smaller pictures have a smaller font). Nothing but menu
+// texts is drawn in the lit colour within MENU_RIGHT pixels.
+constexpr int MENU_LEFT = 20, MENU_FIRST_ITEM = 44, MENU_LINE = 12, MENU_RIGHT = 300;
+
+// The game window's place and its picture's scale (the picture is 320
+// pixels wide, shown at a whole-number scale).
+bool window_scale(game &g, region &r, int &scale) {
+    if (!g.window && !wait_window(g)) return false;
+    r = window_region(g);
+    if (r.w >= 1024) {   // the window went away: a new graphics mode brings a new one
+        if (!wait_window(g)) return false;
+        r = window_region(g);
+    }
+    scale = r.w / 320;
+    return scale >= 1 && r.h >= 100 * scale;
+}
+
+// The picture's rows (top to bottom) of the menu corner, one character a
+// pixel: '#' where the lit colour is.
+std::vector<std::string> lit_rows(game &g) {
+    std::vector<std::string> rows;
+    region r;
+    int scale = 0;
+    if (!window_scale(g, r, scale)) return rows;
+    pixels p = screen_pixels();
+    if (p.empty()) return rows;
+    for (int y = 0; y < r.h / scale; y++) {
+        std::string row;
+        for (int x = MENU_LEFT / 2; x < MENU_RIGHT; x++) {
+            size_t at = static_cast<size_t>(r.y + y * scale) * 1024 + static_cast<size_t>(r.x + x * scale);
+            row += p[at] == LIT_COLOUR ? '#' : '.';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+int lit_item(game &g) {
+    std::vector<std::string> rows = lit_rows(g);
+    int top = -1, count = 0;
+    for (int y = 0; y < static_cast<int>(rows.size()); y++) {
+        int n = static_cast<int>(std::count(rows[y].begin(), rows[y].end(), '#'));
+        if (n > 0 && top < 0) top = y;
+        count += n;
+    }
+    if (count < 8) return -1;   // a few pixels of the colour are no text
+    return std::max(0, (top + 1 - MENU_FIRST_ITEM + MENU_LINE / 2) / MENU_LINE);
+}
+
+std::string lit_text(game &g) {
+    std::string out;
+    for (const std::string &row : lit_rows(g)) out += row;
+    return out;
+}
+
+bool wait_menu_ready(game &g, double seconds) {
+    std::string last;
+    auto still_since = clock::now();
+    return wait_until(g, [&] {
+        if (lit_item(g) < 0) return false;
+        std::string now = lit_text(g);
+        if (now != last) {
+            last = now;
+            still_since = clock::now();
+            return false;
+        }
+        return seconds_since(still_since) >= 0.3;
+    }, seconds);
+}
+
+bool press_until(game &g, const std::string &key, const std::function<bool()> &done,
+                 double seconds) {
+    auto start_time = clock::now();
+    while (seconds_since(start_time) < seconds && !g.exited) {
+        if (!send_keys(g, {key})) return false;
+        if (wait_until(g, done, KEY_RETRY_SECONDS)) return true;
+    }
+    return done();
+}
+
+bool menu_keys(game &g, const std::vector<std::string> &keys, const std::string &line, int times,
+               double seconds) {
+    for (size_t i = 0; i < keys.size(); i++) {
+        bool by_line = !line.empty() && i + 1 == keys.size();
+        if (!wait_menu_ready(g, seconds)) {
+            ADD_FAILURE() << "no menu ready for " << keys[i];
+            return false;
+        }
+        std::string before = lit_text(g);
+        bool done = press_until(g, keys[i], [&] {
+            return by_line ? count_in_log(g, line) >= times : lit_text(g) != before;
+        }, seconds);
+        if (!done) {
+            ADD_FAILURE() << "the menu did not take " << keys[i]
+                          << (by_line ? " (waited for " + line + ")" : std::string());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool keys_and_wait(game &g, const std::vector<std::string> &keys, const std::string &line,
                    int times, double seconds) {
-    pixels before = screen_pixels();
-    if (!send_keys(g, keys)) return false;
-    if (!wait_log(g, line, seconds, times)) return false;
-    return wait_screen_change(g, before, seconds, window_region(g)) || g.exited;
+    if (keys.empty()) return false;
+    std::vector<std::string> first(keys.begin(), keys.end() - 1);
+    if (!menu_keys(g, first, "", 1, seconds)) return false;
+    wait_menu_ready(g, seconds);
+    std::string before = lit_text(g);
+    if (!menu_keys(g, {keys.back()}, line, times, seconds)) return false;
+    bool changed = wait_until(g, [&] { return lit_text(g) != before; }, seconds);
+    bool ready = changed && wait_menu_ready(g, seconds);
+    return ready;
+}
+
+bool key_prompt_shows() {
+    pixels now = screen_pixels();
+    int red = 0;
+    for (size_t y = 380; y < 480 && !now.empty(); y++)
+        for (size_t x = 300; x < 640; x++) red += now[y * 1024 + x] == 0xE33028;
+    return red > 2000;   // thousands of pixels; a red bag walking by is a few hundred
+}
+
+bool hold_key_until(game &g, const std::string &key, const std::function<bool()> &done,
+                    double seconds) {
+    if (!g.window && !wait_window(g)) return false;
+    std::string w = std::to_string(g.window);
+    run({"xdotool", "windowfocus", w});
+    run({"xdotool", "keydown", key});
+    bool ok = wait_until(g, done, seconds);
+    run({"xdotool", "keyup", key});
+    return ok;
+}
+
+bool pause_play(game &g) {
+    int paused = count_in_log(g, log_line::pause_menu);
+    if (!hold_key_until(g, "Escape", [&] { return count_in_log(g, log_line::pause_menu) > paused; }))
+        return false;
+    return wait_menu_ready(g);
 }
 
 int xdotool(const std::string &args) {
@@ -579,11 +718,16 @@ int xdotool(const std::string &args) {
 }
 
 bool leave_with_escape(game &g) {
-    for (int i = 0; i < 12 && !g.exited; i++) {
+    // Escape steps back towards the title menu, and there to "exit" and out;
+    // one that comes while a menu draws itself is dropped, so it is pressed
+    // until the log is closed.
+    auto start_time = clock::now();
+    while (!g.exited && seconds_since(start_time) < WAIT_SECONDS &&
+           count_in_log(g, log_line::closing_log) == 0) {
         send_keys(g, {"Escape"});   // the window may be gone before xdotool returns
-        wait_log(g, log_line::closing_log, 0.4);
+        wait_log(g, log_line::closing_log, 0.5);
     }
-    return wait_exit(g, 10) && g.exit_code == 0;
+    return wait_exit(g) && g.exit_code == 0;
 }
 
 std::vector<std::string> open_message_boxes(const game &g) {
@@ -627,7 +771,7 @@ bool dismiss_message_box(game &g) {
         return false;
     };
     auto start_time = clock::now();
-    while (seconds_since(start_time) < 5) {
+    while (seconds_since(start_time) < WAIT_SECONDS) {
         std::string out;
         run({"xdotool", "search", "--class", "xmessage"}, &out);
         for (unsigned long id : window_ids(out))

@@ -26,8 +26,16 @@
 //
 // Waiting: a test never sleeps for a guessed time; it waits for what it
 // needs (a log line, the window, a change on the screen, a file), with a
-// timeout that only a broken game reaches. Log lines come from the table
-// e2e::log_line, so a reworded line is mended in one place.
+// timeout that only a broken game reaches (WAIT_SECONDS by default: a
+// machine five times slower than usual, busy with other work, still gets
+// there). Log lines come from the table e2e::log_line, so a reworded line
+// is mended in one place.
+//
+// Keys: a menu drops keys typed while it draws itself, and play reads the
+// key table once a tick, so a key is never just sent and hoped for. Menu
+// keys go one at a time, each once the menu shows what the one before did
+// (menu_keys, keys_and_wait); keys read in play are held down until the
+// game shows it saw them (hold_key_until, pause_play).
 #pragma once
 #include <sys/types.h>
 
@@ -37,6 +45,11 @@
 #include <vector>
 
 namespace e2e {
+
+// How long a wait lasts before the test gives up, unless it says otherwise.
+constexpr double WAIT_SECONDS = 60;
+// How long a key may come to nothing before it counts as dropped.
+constexpr double KEY_RETRY_SECONDS = 15;
 
 // The lines the game writes to its log, exactly as written (with their own
 // line breaks), for wait_log, count_in_log and finds in read_log.
@@ -148,27 +161,25 @@ void use_player_folders(game &g);
 bool start(game &g, bool with_display = true);
 
 // Waits for the game window to be mapped and gives it the keyboard focus.
-bool wait_window(game &g, double seconds = 10);
+bool wait_window(game &g, double seconds = WAIT_SECONDS);
 // Waits until log.txt holds `text` (at least `times` times). False on
 // timeout or when the game exits first.
-bool wait_log(game &g, const std::string &text, double seconds = 10, int times = 1);
+bool wait_log(game &g, const std::string &text, double seconds = WAIT_SECONDS, int times = 1);
 // How often `text` occurs in log.txt.
 int count_in_log(const game &g, const std::string &text);
 // Sends key presses (xdotool names: "Escape", "Return", "Down", "Left"...)
 // to the game window, `delay_ms` apart. Finds the window first if needed.
 bool send_keys(game &g, const std::vector<std::string> &keys, int delay_ms = 120);
 // Waits for the game to end; on timeout kills it and returns false.
-bool wait_exit(game &g, double seconds = 15);
+bool wait_exit(game &g, double seconds = WAIT_SECONDS);
 // Waits until `done` holds, polling the game (and its message boxes)
 // meanwhile. False on timeout, or when the game exits before.
-bool wait_until(game &g, const std::function<bool()> &done, double seconds = 10);
+bool wait_until(game &g, const std::function<bool()> &done, double seconds = WAIT_SECONDS);
 // Waits until the file `name` exists in the scratch folder.
-bool wait_file(game &g, const std::string &name, double seconds = 10);
+bool wait_file(game &g, const std::string &name, double seconds = WAIT_SECONDS);
 // Lets the game run for `ms` milliseconds, polling it meanwhile: for the
 // checks that something does NOT happen in that time.
 void let_run(game &g, int ms);
-// Sleeps `ms` milliseconds: how long a key is held, never a wait for the game.
-void sleep_ms(int ms);
 
 // The whole screen of the test's X server, one 0xRRGGBB value a pixel, row
 // by row (1024 x 768); empty when it cannot be read.
@@ -180,20 +191,60 @@ struct region {
 };
 // Waits until the region differs from `before` (a screen_pixels taken
 // earlier): the game has drawn something new there.
-bool wait_screen_change(game &g, const pixels &before, double seconds = 10,
+bool wait_screen_change(game &g, const pixels &before, double seconds = WAIT_SECONDS,
                         region where = region());
 // Waits until the game window has shown the same picture for `still_ms`:
 // a page or menu that waits for a key is fully drawn. (A moving picture,
 // such as the title's, never holds still: wait for a change there.)
-bool wait_screen_steady(game &g, int still_ms = 300, double seconds = 10);
+bool wait_screen_steady(game &g, int still_ms = 300, double seconds = WAIT_SECONDS);
 // Waits until the game window shows something other than one flat colour:
 // the first picture is up.
-bool wait_drawn(game &g, double seconds = 10);
-// Sends keys, then waits for `line` (at least `times` times in the log) and
-// for the screen to change from what it showed before the keys: the page
-// or menu they lead to is up and waiting for the next key.
+bool wait_drawn(game &g, double seconds = WAIT_SECONDS);
+
+// The menus. Their texts stand in the top left corner of the picture, the
+// lit item in its own colour; the moving pictures behind some of them
+// never touch that colour.
+//
+// Index of the lit item of the menu on the screen (in a picture of 240
+// lines; smaller ones have a smaller font); -1 when no menu shows.
+int lit_item(game &g);
+// The lit item's text as drawn (where the lit colour is in the menu's
+// corner): it changes when the light moves or the lit item's value does,
+// and with the next menu or page, and with nothing else.
+std::string lit_text(game &g);
+// Waits until a menu shows and reads keys: an item lit, and the lit text
+// held still for a moment (the menu has drawn itself and gone back to its
+// wait for a key; a menu drops the keys that come while it draws).
+bool wait_menu_ready(game &g, double seconds = WAIT_SECONDS);
+// Presses `key` (a tap) until `done` holds: pressed again when nothing came
+// of it for KEY_RETRY_SECONDS, as menus and pages drop the keys that come
+// while they draw themselves. For pages that wait for a key.
+bool press_until(game &g, const std::string &key, const std::function<bool()> &done,
+                 double seconds = WAIT_SECONDS);
+// Presses menu keys one at a time ("Up", "Down", "Left", "Right", "Return",
+// "Escape"...). Each key is pressed once the menu is ready, and counts as
+// taken when the lit text changes; the last one instead when `line` has
+// come (at least `times` times in the log), if a line is given. A key the
+// menu dropped (nothing happened for KEY_RETRY_SECONDS) is pressed again.
+bool menu_keys(game &g, const std::vector<std::string> &keys, const std::string &line = "",
+               int times = 1, double seconds = WAIT_SECONDS);
+// menu_keys, then waits until the menu the keys lead to is drawn (its lit
+// text differs from what showed before the last key) and ready.
 bool keys_and_wait(game &g, const std::vector<std::string> &keys, const std::string &line,
-                   int times = 1, double seconds = 10);
+                   int times = 1, double seconds = WAIT_SECONDS);
+
+// Whether the keyboard page's prompt for a key shows: its two lines on
+// their own red ground at the foot of the page (in a 640 by 480 window).
+bool key_prompt_shows();
+
+// Keys the game reads from its key table once a tick in play, where a tap
+// can fall between two ticks: holds `key` down until `done` holds, then
+// lets it go. False when `done` never came.
+bool hold_key_until(game &g, const std::string &key, const std::function<bool()> &done,
+                    double seconds = WAIT_SECONDS);
+// Pauses play: holds Escape until the pause menu has come once more, then
+// waits for it to be ready.
+bool pause_play(game &g);
 // Runs xdotool with `args` on the test display, its output dropped; the
 // command's exit status.
 int xdotool(const std::string &args);
@@ -206,7 +257,7 @@ bool leave_with_escape(game &g);
 // Message boxes opened by the game and not yet dismissed.
 std::vector<std::string> open_message_boxes(const game &g);
 // Waits for a message box; its text goes to *text when given.
-bool wait_message_box(game &g, double seconds = 10, std::string *text = nullptr);
+bool wait_message_box(game &g, double seconds = WAIT_SECONDS, std::string *text = nullptr);
 // Presses OK on the oldest open message box and records its text.
 bool dismiss_message_box(game &g);
 

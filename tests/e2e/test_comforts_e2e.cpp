@@ -14,16 +14,6 @@
 
 namespace {
 
-using e2e::sleep_ms;
-
-void hold_key(e2e::game &g, const std::string &name, int ms) {
-    std::string x = "DISPLAY=" + e2e::x_display() + " xdotool ";
-    std::system((x + "windowfocus " + std::to_string(g.window) + " >/dev/null 2>&1").c_str());
-    std::system((x + "keydown " + name + " >/dev/null 2>&1").c_str());
-    sleep_ms(ms);
-    std::system((x + "keyup " + name + " >/dev/null 2>&1").c_str());
-}
-
 // One level's source: the hero on an ice field, with a bag far from him
 // unless `bag` is false (the level is then cleared at once).
 std::string level_source(const std::string &name, const std::string &note, bool bag) {
@@ -70,13 +60,26 @@ void start_at_title(e2e::game &g, const std::string &comforts = "") {
                     "[Video]\nvsync = 0\n" + (comforts.empty() ? "" : "[Comforts]\n" + comforts));
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
-    ASSERT_TRUE(e2e::wait_drawn(g));
+    ASSERT_TRUE(e2e::wait_menu_ready(g));
 }
 
+// Pauses play: the pause menu comes for the `times`th time.
 void pause(e2e::game &g, int times) {
-    hold_key(g, "Escape", 200);
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu, 10, times));
-    ASSERT_TRUE(e2e::wait_screen_steady(g));
+    ASSERT_TRUE(e2e::pause_play(g));
+    ASSERT_EQ(e2e::count_in_log(g, e2e::log_line::pause_menu), times);
+}
+
+// Menu keys, the last of which leads to `line` (at least `times` times in the log).
+void keys(e2e::game &g, const std::vector<std::string> &keys, const std::string &line,
+          int times = 1) {
+    ASSERT_TRUE(e2e::menu_keys(g, keys, line, times)) << e2e::read_log(g);
+}
+
+// A key for a page that waits for one, pressed until `line` has come
+// `times` times.
+void page_key(e2e::game &g, const std::string &key, const std::string &line, int times = 1) {
+    ASSERT_TRUE(e2e::press_until(g, key, [&] { return e2e::count_in_log(g, line) >= times; }))
+        << e2e::read_log(g);
 }
 
 // Waits for a picture worth keeping: play under way, drawn and settled
@@ -91,12 +94,10 @@ void leave_from_title(e2e::game &g);
 
 // Pauses and leaves the run ("exit game", the third item), then the game.
 void leave_during_play(e2e::game &g) {
-    sleep_ms(500);
-    int paused = e2e::count_in_log(g, "\nRunning pause menu.\n");
-    int titles = e2e::count_in_log(g, "\nRunning title menu.\n");
+    int paused = e2e::count_in_log(g, e2e::log_line::pause_menu);
+    int titles = e2e::count_in_log(g, e2e::log_line::title_menu);
     pause(g, paused + 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, titles + 1));
+    keys(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, titles + 1);
     leave_from_title(g);
 }
 
@@ -114,18 +115,16 @@ TEST(ComfortsE2E, RestartingFromThePauseMenuCostsALifeUntilTheGameIsOver) {
     write_levels(g, level_source("far bag", "", true), level_source("far bag", "", true));
     start_at_title(g);
     e2e::pixels title = e2e::screen_pixels();
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
+    keys(g, {"Return"}, e2e::log_line::play_selected + e2e::log_line::playing_map);
     shot_of_play(g, title, "three-lives");
 
     for (int attempt = 1; attempt <= 3; ++attempt) {
         pause(g, attempt);
         if (attempt == 1) e2e::screenshot(g, "pause-menu");
         e2e::pixels paused = e2e::screen_pixels();
-        ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));   // restart level, after exit game
-        ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::restarting_level, 10, attempt));
+        keys(g, {"Up", "Return"}, e2e::log_line::restarting_level, attempt);   // restart level, after exit game
         if (attempt < 3) {
-            ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, attempt + 1));
+            ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, e2e::WAIT_SECONDS, attempt + 1));
             if (attempt == 1) shot_of_play(g, paused, "two-lives");
         }
     }
@@ -135,8 +134,7 @@ TEST(ComfortsE2E, RestartingFromThePauseMenuCostsALifeUntilTheGameIsOver) {
     EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::playing_map), 3);
     EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::title_menu), 1);
     e2e::screenshot(g, "game-over");
-    ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    page_key(g, "space", e2e::log_line::title_menu, 2);
     leave_from_title(g);
 }
 
@@ -145,21 +143,17 @@ TEST(ComfortsE2E, WithConfirmExitOnExitGameAsksFirstAndEscapeMeansNo) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     write_levels(g, level_source("far bag", "", true), level_source("far bag", "", true));
     start_at_title(g, "confirm_exit = 1\n");
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
+    keys(g, {"Return"}, e2e::log_line::playing_map);
     pause(g, 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // "exit game"
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::exit_selected + e2e::log_line::confirmation_menu));
-    ASSERT_TRUE(e2e::wait_screen_steady(g));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Down", "Return"},   // "exit game"
+                                   e2e::log_line::exit_selected + e2e::log_line::confirmation_menu));
     e2e::screenshot(g, "exit-asks");
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::no_selected));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Escape"}, e2e::log_line::no_selected));
     // Still paused, on "exit game": Enter asks again, and "yes" leaves.
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::confirmation_menu, 10, 2));
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::yes_selected));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    ASSERT_EQ(e2e::lit_item(g), 2);
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Return"}, e2e::log_line::confirmation_menu, 2));
+    keys(g, {"Up", "Return"}, e2e::log_line::yes_selected);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, e2e::WAIT_SECONDS, 2));
     EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::playing_map), 1);
     leave_from_title(g);
 }
@@ -170,13 +164,11 @@ TEST(ComfortsE2E, AfterClearingLevelOneContinueOffersLevelsOneAndTwo) {
     // Level 1 has no bag and is cleared at once; level 2 waits.
     write_levels(g, level_source("no bag", "", false), level_source("far bag", "", true));
     start_at_title(g);
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Level 2 reached.  Progress saved.\n"));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, 2));
+    keys(g, {"Return"}, "Level 2 reached.  Progress saved.\n");
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, e2e::WAIT_SECONDS, 2));
     EXPECT_EQ(e2e::read_file(g, "progress.txt"), "Tundel progress\nfurthest_level = 1\n");
     pause(g, 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    keys(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, 2);   // exit game
 
     // Leave the game, start it again: the progress is still there, and
     // "continue", one Up from "play", offers it.
@@ -185,29 +177,22 @@ TEST(ComfortsE2E, AfterClearingLevelOneContinueOffersLevelsOneAndTwo) {
     g.window = 0;
     start_at_title(g);
     EXPECT_EQ(e2e::count_in_log(g, "Furthest level reached = 2.\n"), 1) << e2e::read_log(g);
-    // The title's moving picture never holds still: the highlight leaving
-    // "play" shows that Up was read; each Left then gets a moment.
-    const e2e::region play_item{36, 86, 72, 22};   // "play" on the screen
-    e2e::pixels title = e2e::screen_pixels();
-    ASSERT_TRUE(e2e::send_keys(g, {"Up"}));
-    ASSERT_TRUE(e2e::wait_screen_change(g, title, 10, play_item));
+    // The lit text shows each key taken: Up lights "continue", each Left
+    // changes the level it offers.
+    ASSERT_TRUE(e2e::menu_keys(g, {"Up"}));
+    ASSERT_EQ(e2e::lit_item(g), 6);
     e2e::screenshot(g, "offers-level-2");
-    ASSERT_TRUE(e2e::send_keys(g, {"Left"}));
-    e2e::let_run(g, 300);
+    ASSERT_TRUE(e2e::menu_keys(g, {"Left"}));
     e2e::screenshot(g, "offers-level-1");
-    ASSERT_TRUE(e2e::send_keys(g, {"Left"}));   // round again to level 2
-    e2e::let_run(g, 300);
+    ASSERT_TRUE(e2e::menu_keys(g, {"Left"}));   // round again to level 2
     e2e::pixels offer = e2e::screen_pixels();
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Continue selected.\nStarting at level 2.\n" + e2e::log_line::playing_map));
+    keys(g, {"Return"}, "Continue selected.\nStarting at level 2.\n" + e2e::log_line::playing_map);
     shot_of_play(g, offer, "started-at-level-2");
     pause(g, 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    keys(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, 2);   // exit game
     // "play" still starts at the first level, which is cleared at once.
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, 3));
+    keys(g, {"Return"}, e2e::log_line::play_selected + e2e::log_line::playing_map);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, e2e::WAIT_SECONDS, 3));
     leave_during_play(g);
 }
 
@@ -216,25 +201,22 @@ TEST(ComfortsE2E, TheLevelCardShowsNameAndHintAndTheClockWaits) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     write_named_levels(g);
     start_at_title(g, "level_card = 1\n");
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::level_card_shown));
+    keys(g, {"Return"}, e2e::log_line::play_selected + e2e::log_line::level_card_shown);
     // Play has not begun: the clock waits for the card.
     EXPECT_FALSE(e2e::wait_log(g, e2e::log_line::playing_map, 2.5));
     ASSERT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "card");
     e2e::pixels card = e2e::screen_pixels();
-    ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::level_card_closed + e2e::log_line::playing_map));
+    page_key(g, "space", e2e::log_line::level_card_closed + e2e::log_line::playing_map);
     shot_of_play(g, card, "play-after-card");
 
     // A restart is no new first attempt: no card.
     pause(g, 1);
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));   // restart level
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, 2));
+    keys(g, {"Up", "Return"}, e2e::log_line::restarting_level);   // restart level
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, e2e::WAIT_SECONDS, 2));
     EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::level_card_shown), 1);
     pause(g, 2);
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    keys(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, 2);   // exit game
     leave_from_title(g);
 }
 
@@ -243,14 +225,11 @@ TEST(ComfortsE2E, WithoutTheCardPlayBeginsAtOnceAndThePauseMenuShowsNameAndHint)
     ASSERT_TRUE(e2e::copy_game_data(g));
     write_named_levels(g);
     start_at_title(g);
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\nPlay selected.\nPlaying map.\n"));
-    sleep_ms(500);
+    keys(g, {"Return"}, e2e::log_line::title_menu + e2e::log_line::play_selected + e2e::log_line::playing_map);
     pause(g, 1);
     e2e::screenshot(g, "pause-with-name-and-hint");
     // "exit game" leaves at once: no question.
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Exit selected.\n\nRunning title menu.\n"));
+    keys(g, {"Down", "Down", "Return"}, e2e::log_line::exit_selected + e2e::log_line::title_menu);
     EXPECT_EQ(e2e::count_in_log(g, "Showing level card.\n"), 0);
     EXPECT_EQ(e2e::count_in_log(g, "confirmation"), 0);
     leave_from_title(g);

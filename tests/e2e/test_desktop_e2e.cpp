@@ -89,17 +89,14 @@ TEST(Desktop, TheWindowCarriesTheGamesClassAndIcon) {
 TEST(Desktop, F12BoundToAnActionTakesNoScreenshot) {
     e2e::game g;
     start_with_screens_folder(g, "[Video]\nvsync = 0\n[Keyboard]\nbreath = 58\n");
-    e2e::send_keys(g, {"Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Return"}, e2e::log_line::playing_map));
     ASSERT_TRUE(e2e::wait_drawn(g));
     e2e::send_keys(g, {"F12"});
     EXPECT_FALSE(e2e::wait_log(g, "Screenshot saved", 1.5)) << e2e::read_log(g);
     EXPECT_TRUE(fs::is_empty(g.dir + "/screens"));
     // Out through the pause menu's "exit game", then the title menu.
-    e2e::send_keys(g, {"Escape"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
-    e2e::send_keys(g, {"Down", "Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::exit_selected));
+    ASSERT_TRUE(e2e::pause_play(g));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Down", "Down", "Return"}, e2e::log_line::exit_selected));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
@@ -110,19 +107,16 @@ TEST(Desktop, F12SavesAScreenshotInMenusOnPagesAndInPlay) {
     e2e::send_keys(g, {"F12"});
     ASSERT_TRUE(e2e::wait_log(g, "Running title menu.\n" + shot_line(0))) << e2e::read_log(g);
     // The level card (F12 does not dismiss it), then play.
-    e2e::send_keys(g, {"Return"});
-    ASSERT_TRUE(e2e::wait_log(g, "Showing level card.\n"));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Return"}, e2e::log_line::level_card_shown));
     e2e::send_keys(g, {"F12"});
-    ASSERT_TRUE(e2e::wait_log(g, "Showing level card.\n" + shot_line(1))) << e2e::read_log(g);
-    e2e::send_keys(g, {"space"});
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n"));
-    e2e::sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::level_card_shown + shot_line(1))) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::press_until(g, "space", [&] { return e2e::count_in_log(g, e2e::log_line::playing_map) > 0; }));
     e2e::send_keys(g, {"F12"});
     ASSERT_TRUE(e2e::wait_log(g, shot_line(2))) << e2e::read_log(g);
     // A gap left by a deleted picture is filled first.
     fs::remove(g.dir + "/screens/tundel_1.bmp");
     e2e::send_keys(g, {"F12"});
-    ASSERT_TRUE(e2e::wait_log(g, shot_line(1), 10, 2)) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::wait_log(g, shot_line(1), e2e::WAIT_SECONDS, 2)) << e2e::read_log(g);
     EXPECT_EQ(e2e::count_in_log(g, "Playing map paused or completed."), 0) << e2e::read_log(g);
 
     // Whole pictures of the 320 by 240 frame, and no temporary files.
@@ -135,10 +129,8 @@ TEST(Desktop, F12SavesAScreenshotInMenusOnPagesAndInPlay) {
         EXPECT_EQ(fs::file_size(g.dir + "/screens/" + name), 320u * 240 + 1024 + 54) << name;
     }
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
-    e2e::send_keys(g, {"Escape"});
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning pause menu.\n"));
-    e2e::send_keys(g, {"Down", "Down", "Return"});   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::pause_play(g));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, 2));   // exit game
     EXPECT_TRUE(e2e::leave_with_escape(g));
 }
 
@@ -160,7 +152,7 @@ TEST(Desktop, TheEditorKeepsItsOwnLogWindowClassAndTheGamesVersion) {
         << props;
     // F12 takes no picture of the editor's window.
     e2e::send_keys(g, {"F12"});
-    e2e::sleep_ms(300);
+    e2e::let_run(g, 300);   // a moment in which no picture may be taken
     e2e::send_keys(g, {"Escape"});
     ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(e2e::read_log(g).find("Screenshot "), std::string::npos) << e2e::read_log(g);

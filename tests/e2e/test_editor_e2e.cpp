@@ -16,8 +16,6 @@
 
 namespace {
 
-using e2e::sleep_ms;
-
 using e2e::xdotool;
 
 // The editor shows its 480 by 360 canvas at a whole-number scale in the
@@ -25,21 +23,41 @@ using e2e::xdotool;
 // pixels in from the edges.
 constexpr int CANVAS_LEFT = 80, CANVAS_TOP = 60;
 
-// Presses and lets go of a mouse button on a point of the canvas, slowly
-// enough for the editor's poll of the buttons to see both: the button is
-// held until the editor has drawn what the press did (a click that
-// changes nothing is let go after a second).
+// The editor reads the mouse once a pass and draws its cross where the
+// pointer is: each move is waited for until the cross is drawn there, so
+// the editor has seen it. The pointer's last place on the canvas:
+int pointer_x = -1, pointer_y = -1;
+
+void point_at(e2e::game &g, int x, int y) {
+    if (x == pointer_x && y == pointer_y) return;
+    e2e::pixels before = e2e::screen_pixels();
+    xdotool("mousemove --window " + std::to_string(g.window) + " " + std::to_string(x + CANVAS_LEFT) +
+            " " + std::to_string(y + CANVAS_TOP));
+    e2e::region cross{x + CANVAS_LEFT - 6, y + CANVAS_TOP - 6, 13, 13};
+    ASSERT_TRUE(e2e::wait_screen_change(g, before, e2e::WAIT_SECONDS, cross)) << "no cross at " << x << "," << y;
+    pointer_x = x;
+    pointer_y = y;
+}
+
+// Lets go of a button and makes sure the editor has seen it: two small
+// moves after it, each drawn, put a whole pass of the editor after the
+// release.
+void release(e2e::game &g, int button) {
+    xdotool("mouseup " + std::to_string(button));
+    int x = pointer_x, y = pointer_y;
+    point_at(g, x + 1, y);
+    point_at(g, x, y);
+}
+
+// A click on a point of the canvas: the button is held until the editor
+// has drawn what the press did (every click of these tests changes the
+// picture), then let go.
 void click(e2e::game &g, int x, int y, int button = 1) {
-    std::string w = std::to_string(g.window);
-    xdotool("mousemove --window " + w + " " + std::to_string(x + CANVAS_LEFT) + " " +
-            std::to_string(y + CANVAS_TOP));
-    sleep_ms(60);
+    point_at(g, x, y);
     e2e::pixels before = e2e::screen_pixels();
     xdotool("mousedown " + std::to_string(button));
-    sleep_ms(100);
-    e2e::wait_screen_change(g, before, 1);
-    xdotool("mouseup " + std::to_string(button));
-    sleep_ms(60);
+    EXPECT_TRUE(e2e::wait_screen_change(g, before)) << "the click at " << x << "," << y << " changed nothing";
+    release(g, button);
 }
 
 // Palette cells are 24 pixels, six to a row, from (326, 4).
@@ -63,17 +81,22 @@ std::vector<std::string> keys_for(const std::string &text) {
     return keys;
 }
 
-void hold_key(e2e::game &g, const std::string &name, int ms) {
-    xdotool("windowfocus " + std::to_string(g.window));
-    xdotool("keydown " + name);
-    sleep_ms(ms);
-    xdotool("keyup " + name);
+// Keys that open a question at the foot of the window ("t", "n", F2 for a
+// level without a name...): the question drops keys typed before it is
+// drawn, so the answer waits for it.
+void ask_and_answer(e2e::game &g, const std::string &key, const std::vector<std::string> &answer) {
+    e2e::pixels before = e2e::screen_pixels();
+    ASSERT_TRUE(e2e::send_keys(g, {key}));
+    ASSERT_TRUE(e2e::wait_screen_change(g, before))
+        << "no question after " << key;
+    ASSERT_TRUE(e2e::send_keys(g, answer));
 }
 
 bool start_editor(e2e::game &g, const std::vector<std::string> &args) {
     g.binary = TUNDEL_EDIT_BINARY;
     g.args = args;
     g.log_file = g.dir + "/tundel-edit.log";   // the game's log.txt is not the editor's
+    pointer_x = pointer_y = -1;
     // Drawn, and holding still: the editor has settled and reads the mouse.
     return e2e::start(g) && e2e::wait_log(g, "Editor ready.\n") && e2e::wait_drawn(g) &&
            e2e::wait_screen_steady(g);
@@ -129,22 +152,16 @@ TEST(Editor, DrawSaveExportTestPlayAndReopen) {
     click_tile(g, 9, 4);   // new actors take the last heading: right
     click_tile(g, 9, 6);
     click_tile(g, 9, 6, 3);   // the right button takes it away again
-    e2e::send_keys(g, {"t", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "3", "0", "0", "0", "Return"});
-    std::vector<std::string> name = {"n"};
-    for (const std::string &k : keys_for("Drawn")) name.push_back(k);
+    ask_and_answer(g, "t", {"BackSpace", "BackSpace", "BackSpace", "BackSpace", "3", "0", "0", "0", "Return"});
+    std::vector<std::string> name = keys_for("Drawn");
     name.push_back("Return");
-    e2e::pixels before = e2e::screen_pixels();
-    e2e::send_keys(g, name);
-    EXPECT_TRUE(e2e::wait_screen_change(g, before));
+    ask_and_answer(g, "n", name);
     EXPECT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "drawn");
 
     e2e::send_keys(g, {"F2"});
     ASSERT_TRUE(e2e::wait_log(g, "Editor: saved drawn.txt\n"));
-    before = e2e::screen_pixels();
-    e2e::send_keys(g, {"F4"});
-    ASSERT_TRUE(e2e::wait_screen_change(g, before));   // asks for the name
-    e2e::send_keys(g, {"Return"});   // the offered name, drawn.map
+    ask_and_answer(g, "F4", {"Return"});   // the offered name, drawn.map
     ASSERT_TRUE(e2e::wait_log(g, "Editor: exported drawn.map\n"));
     std::string saved = e2e::read_file(g, "drawn.txt");
     for (const char *line : {"name \"Drawn\"\n", "time 3000\n", "player 6 2 right standing\n",
@@ -159,15 +176,17 @@ TEST(Editor, DrawSaveExportTestPlayAndReopen) {
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
     e2e::wait_screen_steady(g, 300, 2);   // as far as play holds still
     e2e::screenshot(g, "test-play");
-    hold_key(g, "Right", 1500);
-    ASSERT_TRUE(e2e::wait_log(g, "Editor: test play: cleared, every bag collected\n", 10));
+    // Right is held until the level is cleared (play reads the keys once a tick).
+    ASSERT_TRUE(e2e::hold_key_until(g, "Right", [&] {
+        return e2e::count_in_log(g, "Editor: test play: cleared, every bag collected\n") > 0;
+    }));
     // A second attempt that runs out of time shows why it failed.
-    e2e::send_keys(g, {"t", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "4", "0", "Return", "F5"});
-    ASSERT_TRUE(e2e::wait_log(g, "Editor: test play failed: the time ran out\n", 20));
+    ask_and_answer(g, "t", {"BackSpace", "BackSpace", "BackSpace", "BackSpace", "4", "0", "Return", "F5"});
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: test play failed: the time ran out\n"));
     EXPECT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "failed");
     e2e::send_keys(g, {"ctrl+z", "F2"});   // back to 3000 ticks, saved again
-    ASSERT_TRUE(e2e::wait_log(g, "Editor: saved drawn.txt\n", 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, "Editor: saved drawn.txt\n", e2e::WAIT_SECONDS, 2));
     EXPECT_EQ(e2e::read_file(g, "drawn.txt"), saved) << "the test play changed the level";
     quit_editor(g);
 
@@ -202,22 +221,19 @@ TEST(Editor, PicksUpMovesAndLinksToAHive) {
     ASSERT_TRUE(start_editor(g, {"hive.txt"}));
     ASSERT_TRUE(e2e::wait_log(g, "Editor: opened hive.txt\n"));
 
-    // The arrow picks the wanderer up on one tile and drops it on another.
+    // The arrow picks the wanderer up on one tile and drops it on another:
+    // each step of the drag is drawn before the next.
     pick_item(g, 0);
-    std::string w = std::to_string(g.window);
-    auto at_tile = [](int row, int col) {
-        return std::to_string(col * 16 + 8 + CANVAS_LEFT) + " " + std::to_string((row + 1) * 16 + 8 + CANVAS_TOP);
-    };
-    xdotool("mousemove --window " + w + " " + at_tile(5, 5));
-    sleep_ms(80);
+    auto point_at_tile = [&](int row, int col) { point_at(g, col * 16 + 8, (row + 1) * 16 + 8); };
+    point_at_tile(5, 5);
+    e2e::pixels before = e2e::screen_pixels();
     xdotool("mousedown 1");
-    sleep_ms(120);
-    xdotool("mousemove --window " + w + " " + at_tile(5, 6));
-    sleep_ms(80);
-    xdotool("mousemove --window " + w + " " + at_tile(5, 7));
-    sleep_ms(120);
-    xdotool("mouseup 1");
-    sleep_ms(120);
+    ASSERT_TRUE(e2e::wait_screen_change(g, before));   // picked up
+    point_at_tile(5, 6);
+    point_at_tile(5, 7);
+    before = e2e::screen_pixels();
+    release(g, 1);
+    ASSERT_TRUE(e2e::wait_screen_change(g, before));   // dropped
     // L, then a click on the hive, links the picked baddie to it.
     e2e::send_keys(g, {"l"});
     click_tile(g, 2, 2);
@@ -245,10 +261,7 @@ TEST(Editor, OpensALevelOfTheGame) {
     e2e::write_file(broken, "broken.txt", "grid 2 1\n.x\n");
     ASSERT_TRUE(start_editor(broken, {"broken.txt"}));
     ASSERT_TRUE(e2e::wait_log(broken, "Editor: cannot open: broken.txt: line 2: unknown tile 'x' in the grid\n"));
-    e2e::pixels before = e2e::screen_pixels();
-    e2e::send_keys(broken, {"F2"});
-    ASSERT_TRUE(e2e::wait_screen_change(broken, before));   // asks for a name
-    e2e::send_keys(broken, {"Escape"});
+    ask_and_answer(broken, "F2", {"Escape"});   // asks for a name
     ASSERT_TRUE(e2e::wait_log(broken, "Editor: not saved: no file name given\n"));
     EXPECT_EQ(e2e::read_file(broken, "broken.txt"), "grid 2 1\n.x\n");
     quit_editor(broken);
@@ -281,18 +294,18 @@ TEST(LevelFile, PlaysOneLevelWithThreeLivesThenExits) {
         ASSERT_TRUE(e2e::start(g));
         ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
         if (c.attempts == 1) {
-            ASSERT_TRUE(e2e::wait_window(g));
-            hold_key(g, "Right", 1500);
+            // Right is held until the bag is taken (play reads the keys once a tick).
+            ASSERT_TRUE(e2e::hold_key_until(g, "Right", [&] { return e2e::count_in_log(g, c.log_line) > 0; }));
         } else {
-            ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 30, 3));
+            ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 120, 3));
             // Return until the game-over screen takes it (a key pressed
             // before the screen waits is dropped with the key buffer).
-            for (int i = 0; i < 30 && !g.exited; i++) {
+            for (int i = 0; i < 120 && !g.exited; i++) {
                 e2e::send_keys(g, {"Return"});
                 e2e::wait_log(g, "\x01never\x01", 1);   // polls the game meanwhile
             }
         }
-        ASSERT_TRUE(e2e::wait_exit(g, 30));
+        ASSERT_TRUE(e2e::wait_exit(g));
         EXPECT_EQ(g.exit_code, 0);
         std::string log = e2e::read_log(g);
         EXPECT_NE(log.find(c.log_line), std::string::npos) << log;
@@ -306,7 +319,7 @@ TEST(LevelFile, PlaysOneLevelWithThreeLivesThenExits) {
     e2e::write_file(bad, "bad.txt", "grid 2 1\n.x\n");
     bad.args = {"--level", "bad.txt"};
     ASSERT_TRUE(e2e::start(bad));
-    ASSERT_TRUE(e2e::wait_exit(bad, 20));
+    ASSERT_TRUE(e2e::wait_exit(bad));
     EXPECT_EQ(bad.exit_code, 1);
     ASSERT_EQ(bad.message_boxes.size(), 1u);
     EXPECT_NE(bad.message_boxes[0].find("The level file could not be played."), std::string::npos);
@@ -341,11 +354,11 @@ TEST(Editor, ASignalKeepsUnsavedEditsAndTheNextStartOffersThem) {
     EXPECT_NE(e2e::read_file(g, "kept.txt").find("goodie bag 4 7 "), std::string::npos);
     EXPECT_FALSE(e2e::file_exists(g, "kept.txt~"));
 
-    std::vector<std::string> keys = {"F3"};
+    std::vector<std::string> keys;
     for (int i = 0; i < 8; i++) keys.push_back("BackSpace");
     for (const std::string &k : keys_for("named")) keys.push_back(k);
     keys.push_back("Return");
-    e2e::send_keys(g, keys);
+    ask_and_answer(g, "F3", keys);
     ASSERT_TRUE(e2e::wait_log(g, "Editor: saved named.txt (with warnings)\n"));
     EXPECT_TRUE(e2e::file_exists(g, "named.txt"));
     quit_editor(g);

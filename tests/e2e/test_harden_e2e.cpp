@@ -110,7 +110,7 @@ TEST(Harden, TheWindowIsNamedAndItsCloseButtonEndsTheGameFromTheTitleMenu) {
     EXPECT_EQ(window_title(g), "Tundel");
 
     ASSERT_TRUE(click_close_button(g));
-    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);
     std::string log = e2e::read_log(g);
     EXPECT_TRUE(ends_with(log, "Window closed.\n\nExiting game.\n" + SHUTDOWN_LINES))
@@ -122,34 +122,32 @@ TEST(Harden, TheCloseButtonDuringPlayOpensThePauseMenu) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Return"}, e2e::log_line::playing_map));
 
     ASSERT_TRUE(click_close_button(g));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
+    ASSERT_TRUE(e2e::wait_menu_ready(g));
     e2e::screenshot(g, "close_button_pause_menu");
     // The pause menu stays; "exit game" then leaves the run, and the close
     // button on the title menu ends the game.
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, 2));   // exit game
     ASSERT_TRUE(click_close_button(g));
-    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);
 }
 
 // kill, Ctrl+C in the terminal, a closed terminal: the game shuts down as
 // on the way out and ends by the signal (the library alone would abort).
 TEST(Harden, TerminationSignalsShutTheGameDown) {
+    enum place { TITLE, PLAY, KEY_PROMPT };
     const struct {
         const char *what;
         int signal;
-        std::vector<std::string> keys;   // from the title menu
-        std::string waiting_in;
+        place where;
     } cases[] = {
-        {"title menu", SIGTERM, {}, e2e::log_line::title_menu},
-        {"play", SIGINT, {"Return"}, e2e::log_line::playing_map},
-        {"key prompt", SIGHUP, {"Down", "Return", "Down", "Down", "Return", "Return"},
-         e2e::log_line::keyboard_options_menu},
+        {"title menu", SIGTERM, TITLE},
+        {"play", SIGINT, PLAY},
+        {"key prompt", SIGHUP, KEY_PROMPT},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,12 +155,15 @@ TEST(Harden, TerminationSignalsShutTheGameDown) {
         ASSERT_TRUE(e2e::copy_game_data(g));
         ASSERT_TRUE(e2e::start(g));
         ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
-        if (!c.keys.empty()) {
-            ASSERT_TRUE(e2e::send_keys(g, c.keys));
+        if (c.where == PLAY) {
+            ASSERT_TRUE(e2e::menu_keys(g, {"Return"}, e2e::log_line::playing_map));
+        } else if (c.where == KEY_PROMPT) {   // options > keyboard > up
+            ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Return"}, e2e::log_line::options_menu));
+            ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Down", "Return"}, e2e::log_line::keyboard_options_menu));
+            ASSERT_TRUE(e2e::press_until(g, "Return", e2e::key_prompt_shows));
         }
-        ASSERT_TRUE(e2e::wait_log(g, c.waiting_in));
         ASSERT_EQ(kill(g.pid, c.signal), 0);
-        ASSERT_TRUE(e2e::wait_exit(g, 10));
+        ASSERT_TRUE(e2e::wait_exit(g));
         EXPECT_EQ(g.exit_code, 128 + c.signal);
         std::string log = e2e::read_log(g);
         EXPECT_TRUE(ends_with(log, "\nStopped by signal " + std::to_string(c.signal) +
@@ -184,7 +185,7 @@ TEST(Harden, AHostileSettingsFileIsSetAsideAndTheGameStarts) {
     EXPECT_FALSE(e2e::file_exists(g, "tundel.cfg"));
     EXPECT_NE(e2e::read_log(g).find("Screen height = 480.\n"), std::string::npos);
     ASSERT_TRUE(click_close_button(g));
-    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);
 }
 
@@ -197,14 +198,16 @@ TEST(Harden, AFailedSaveFromTheTitleMenuIsShownToThePlayer) {
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
     // options > gameplay > flip balk > save & return to main
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return", "Down", "Return", "Return", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "\nERROR:  Could not write the configuration file \"tundel.cfg\":  "));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Return"}, e2e::log_line::options_menu));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Return"}, e2e::log_line::gameplay_options_menu));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Return", "Down", "Return"},
+                               "\nERROR:  Could not write the configuration file \"tundel.cfg\":  "));
     e2e::wait_log(g, e2e::log_line::title_menu, 0.5, 2);
     EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::title_menu), 1) << "the notice waits for a key";
     e2e::screenshot(g, "settings_not_saved");
-    ASSERT_TRUE(e2e::send_keys(g, {"space"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    ASSERT_TRUE(e2e::press_until(g, "space", [&] { return e2e::count_in_log(g, e2e::log_line::title_menu) >= 2; }));
+    ASSERT_TRUE(e2e::wait_menu_ready(g));
     ASSERT_TRUE(click_close_button(g));
-    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);
 }

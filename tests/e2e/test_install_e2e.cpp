@@ -34,12 +34,15 @@ std::vector<std::string> files_under(const std::string &dir) {
     return found;
 }
 
-// Installs the build into a fresh scratch root once per test program and
-// gives the installed prefix inside it ("" on failure).
+// Installs the build into a fresh scratch root of the running test and
+// gives the installed prefix inside it ("" on failure). Each test has its
+// own root: the tests run side by side, each in a program of its own.
 std::string installed_prefix() {
     static std::string prefix;
     if (!prefix.empty()) return prefix;
-    const std::string root = e2e::build_dir() + "/e2e-runs/install-root";
+    const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string root = e2e::build_dir() + "/e2e-runs/install-root." +
+                             (test ? std::string(test->name()) : "none");
     std::error_code ec;
     fs::remove_all(root, ec);
     fs::create_directories(root);
@@ -66,14 +69,10 @@ std::pair<int, int> png_size(const std::string &path) {
 }
 
 void choose_gameplay_balk_off_and_save(e2e::game &g) {
-    ASSERT_TRUE(e2e::wait_window(g));
-    e2e::send_keys(g, {"Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::options_menu)) << e2e::read_log(g);
-    e2e::send_keys(g, {"Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::gameplay_options_menu));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Return"}, e2e::log_line::options_menu)) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Return"}, e2e::log_line::gameplay_options_menu));
     // flip balk, then "save & return to main"
-    e2e::send_keys(g, {"Return", "Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Return", "Down", "Return"}, e2e::log_line::title_menu, 2));
 }
 
 }  // namespace
@@ -148,13 +147,11 @@ TEST(InstallE2E, TheInstalledGameWritesOnlyToThePlayersFolders) {
     EXPECT_NE(log.find(e2e::log_line::reading_configuration), std::string::npos) << log;
     EXPECT_NE(log.find("Player balking off.\n"), std::string::npos) << log;
     // The levels are read from the installed datafile too: level 0 starts.
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map)) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::menu_keys(g, {"Return"}, e2e::log_line::play_selected + e2e::log_line::playing_map))
+        << e2e::read_log(g);
     e2e::screenshot(g, "playing");
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    ASSERT_TRUE(e2e::pause_play(g));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, 2));   // exit game
     EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
 }

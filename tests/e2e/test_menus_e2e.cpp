@@ -16,7 +16,6 @@
 
 namespace {
 
-using e2e::sleep_ms;
 
 // Runs a command on the test's X server and returns what it printed.
 std::string x_output(const std::string &args) {
@@ -40,14 +39,6 @@ std::string window_size() {
     return geometry.substr(at + 10, geometry.find('\n', at) - at - 10);
 }
 
-// Holds a key down for `ms` milliseconds, as a player would.
-void hold_key(e2e::game &g, const std::string &name, int ms) {
-    x_output("xdotool windowfocus " + std::to_string(g.window));
-    x_output("xdotool keydown " + name);
-    sleep_ms(ms);
-    x_output("xdotool keyup " + name);
-}
-
 bool ends_with(const std::string &text, const std::string &tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -60,7 +51,7 @@ void start_at_title(e2e::game &g, const std::string &cfg) {
     e2e::write_file(g, "tundel.cfg", cfg);
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
-    ASSERT_TRUE(e2e::wait_drawn(g));
+    ASSERT_TRUE(e2e::wait_menu_ready(g));
 }
 
 // Sends keys, then waits for the log line the last of them leads to.
@@ -70,11 +61,25 @@ void keys_then(e2e::game &g, const std::vector<std::string> &keys, const std::st
     ASSERT_TRUE(e2e::keys_and_wait(g, keys, line, times)) << e2e::read_log(g);
 }
 
-// Sends keys that change what the page shows and waits until it shows it.
+// Menu keys that each change what the menu shows.
 void keys_drawn(e2e::game &g, const std::vector<std::string> &keys) {
-    e2e::pixels before = e2e::screen_pixels();
-    ASSERT_TRUE(e2e::send_keys(g, keys));
-    ASSERT_TRUE(e2e::wait_screen_change(g, before));
+    ASSERT_TRUE(e2e::menu_keys(g, keys)) << e2e::read_log(g);
+}
+
+// Return on an action of the keyboard page opens the prompt.
+void open_key_prompt(e2e::game &g) {
+    ASSERT_TRUE(e2e::wait_menu_ready(g));
+    ASSERT_TRUE(e2e::press_until(g, "Return", e2e::key_prompt_shows)) << "no key prompt";
+}
+
+// Answers the prompt with a key, tapped or (a modifier, which the prompt
+// looks up in the key table) held until the prompt has gone.
+void answer_key_prompt(e2e::game &g, const std::string &key, bool hold = false) {
+    if (hold)
+        ASSERT_TRUE(e2e::hold_key_until(g, key, [] { return !e2e::key_prompt_shows(); }));
+    else
+        ASSERT_TRUE(e2e::press_until(g, key, [] { return !e2e::key_prompt_shows(); }));
+    ASSERT_TRUE(e2e::wait_menu_ready(g));
 }
 
 }  // namespace
@@ -128,17 +133,17 @@ TEST(MenusE2E, KeyboardPageAssignsKeysModifiersIncluded) {
     keys_then(g, {"Down", "Down", "Return"}, e2e::log_line::keyboard_options_menu);
 
     // "up" takes W (scancode 23).
-    keys_drawn(g, {"Return"});
+    open_key_prompt(g);
     e2e::screenshot(g, "key-prompt");
-    keys_drawn(g, {"w"});
+    answer_key_prompt(g, "w");
     // "ice pillar" takes the left Shift key, which never reaches the key
-    // buffer: 103 in the game's numbering.
-    keys_drawn(g, {"Down", "Down", "Down", "Down", "Down", "Return"});
-    e2e::pixels prompt = e2e::screen_pixels();
-    hold_key(g, "Shift_L", 300);
-    ASSERT_TRUE(e2e::wait_screen_change(g, prompt));
+    // buffer (the prompt looks it up in the key table): 103 in the game's
+    // numbering. It is held until the menu shows it.
+    keys_drawn(g, {"Down", "Down", "Down", "Down", "Down"});
+    open_key_prompt(g);
+    answer_key_prompt(g, "Shift_L", true);
     keys_then(g, {"Down", "Down", "Return"}, e2e::log_line::save_keyboard_selected);
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, e2e::WAIT_SECONDS, 2));
 
     std::string cfg = e2e::read_file(g, "tundel.cfg");
     EXPECT_NE(cfg.find("up = 23\n"), std::string::npos) << cfg;
@@ -162,8 +167,8 @@ TEST(MenusE2E, NoSaveAndBackLeavesTheFileUntouched) {
               e2e::log_line::back_selected);
     // Keyboard page: assign a key, then leave with Escape twice.
     keys_then(g, {"Down", "Down", "Return"}, e2e::log_line::keyboard_options_menu);
-    keys_drawn(g, {"Return"});
-    keys_drawn(g, {"q"});
+    open_key_prompt(g);
+    answer_key_prompt(g, "q");
     // Escape twice out of the page, twice out of the options menu: back in
     // the same title menu, which is not built anew.
     keys_drawn(g, {"Escape", "Escape", "Escape", "Escape"});
@@ -183,11 +188,8 @@ TEST(MenusE2E, NoSaveAndBackLeavesTheFileUntouched) {
 TEST(MenusE2E, PauseMenuOverTheGameResumesWhenEscapeIsLetGo) {
     e2e::game g;
     start_at_title(g, "[Video]\nvsync = 0\n[Comforts]\nlevel_card = 0\n");
-    keys_then(g, {"Return"}, e2e::log_line::play_selected + e2e::log_line::playing_map);
-    e2e::pixels playing = e2e::screen_pixels();
-    hold_key(g, "Escape", 200);
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
-    ASSERT_TRUE(e2e::wait_screen_change(g, playing));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Return"}, e2e::log_line::play_selected + e2e::log_line::playing_map));
+    ASSERT_TRUE(e2e::pause_play(g));
     e2e::screenshot(g, "pause");
 
     // The options menu is drawn over the game too.
@@ -195,7 +197,8 @@ TEST(MenusE2E, PauseMenuOverTheGameResumesWhenEscapeIsLetGo) {
     e2e::screenshot(g, "pause-options");
     keys_then(g, {"Return"}, e2e::log_line::video_options_menu);
     e2e::screenshot(g, "pause-video-page");
-    keys_then(g, {"Escape", "Escape", "Escape", "Escape"}, e2e::log_line::pause_menu, 1);
+    keys_drawn(g, {"Escape", "Escape", "Escape", "Escape"});
+    ASSERT_EQ(e2e::lit_item(g), 1);   // the pause menu, on "options"
 
     // Back on "options": the first Escape moves to "resume game"; the
     // second resumes, but only once Escape is let go.
@@ -203,14 +206,11 @@ TEST(MenusE2E, PauseMenuOverTheGameResumesWhenEscapeIsLetGo) {
     x_output("xdotool keydown Escape");
     EXPECT_FALSE(e2e::wait_log(g, e2e::log_line::playing_map, 1.5, 2)) << e2e::read_log(g);
     x_output("xdotool keyup Escape");
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, 2));
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, e2e::WAIT_SECONDS, 2));
     EXPECT_FALSE(e2e::wait_log(g, e2e::log_line::pause_menu, 0.5, 2));   // no second pause
 
     // Pause again and leave the run, then the game.
-    playing = e2e::screen_pixels();
-    hold_key(g, "Escape", 200);
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu, 10, 2));
-    ASSERT_TRUE(e2e::wait_screen_change(g, playing));
+    ASSERT_TRUE(e2e::pause_play(g));
     keys_then(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, 2);   // exit game
     EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_TRUE(g.message_boxes.empty());

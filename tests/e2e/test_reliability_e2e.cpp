@@ -14,18 +14,15 @@ TEST(Reliability, ALevelThatCannotBePlayedIsShownAndTheRunEndsOnTheGameOverPage)
     e2e::write_stand_in_datafile(g, "maps.dat", 17, -1);   // seventeen objects, none a map
     e2e::write_file(g, "tundel.cfg", "[Video]\nvsync = 0\n");
     ASSERT_TRUE(e2e::start(g));
-    ASSERT_TRUE(e2e::wait_window(g));
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n"));
-    e2e::sleep_ms(300);
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Level 1 could not be played: not a valid map file.  Told the player.\n"));
-    e2e::sleep_ms(300);
+    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Return"}, "Level 1 could not be played: not a valid map file.  Told the player.\n"));
+    ASSERT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "level-failure");
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));   // the box
-    e2e::sleep_ms(500);
+    e2e::pixels told = e2e::screen_pixels();
+    ASSERT_TRUE(e2e::press_until(g, "Return", [&] { return e2e::screen_pixels() != told; }));   // the box
+    ASSERT_TRUE(e2e::wait_screen_steady(g));
     e2e::screenshot(g, "game-over");
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));   // the game-over page
-    ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n", 10, 2));
+    ASSERT_TRUE(e2e::press_until(g, "Return", [&] { return e2e::count_in_log(g, e2e::log_line::title_menu) >= 2; }));   // the game-over page
     ASSERT_TRUE(e2e::leave_with_escape(g));
 }
 

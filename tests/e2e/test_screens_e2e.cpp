@@ -25,13 +25,26 @@ size_t occurrences(const std::string &text, const std::string &what) {
 }
 
 // Waits until the log holds `what` at least `n` times.
-bool wait_log_count(e2e::game &g, const std::string &what, size_t n, double seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (occurrences(e2e::read_log(g), what) >= n) return true;
-        if (g.exited) return false;
-        e2e::wait_log(g, "\x01never\x01", 0.1);   // polls the game meanwhile
-    }
-    return false;
+bool wait_log_count(e2e::game &g, const std::string &what, int n, double seconds = e2e::WAIT_SECONDS) {
+    return e2e::wait_log(g, what, seconds, n);
+}
+
+// A page that waits for a key: the key is pressed (again, should the page
+// have dropped it while it drew itself) until the screen changes.
+bool leave_page(e2e::game &g, const std::string &key = "Return") {
+    e2e::pixels page = e2e::screen_pixels();
+    return e2e::press_until(g, key, [&] { return e2e::screen_pixels() != page; });
+}
+
+// The same, until `line` is in the log `n` times.
+bool leave_page_for(e2e::game &g, const std::string &line, int n) {
+    return e2e::press_until(g, "Return", [&] { return e2e::count_in_log(g, line) >= n; });
+}
+
+// Waits for a page that follows `before` (a picture of the screen taken
+// before the key that leads to it): drawn, and holding still.
+bool wait_next_page(e2e::game &g, const e2e::pixels &before, int still_ms = 500) {
+    return e2e::wait_screen_change(g, before) && e2e::wait_screen_steady(g, still_ms);
 }
 
 const std::string ATTEMPT_ENDED = e2e::log_line::attempt_ended;
@@ -157,7 +170,12 @@ void start_at_title(e2e::game &g, const std::string &comforts = "") {
                     "[Video]\nvsync = 0\n" + (comforts.empty() ? "" : "[Comforts]\n" + comforts));
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
-    ASSERT_TRUE(e2e::wait_window(g));
+    ASSERT_TRUE(e2e::wait_menu_ready(g));
+}
+
+// Starts a run from the title menu ("play").
+void play(e2e::game &g) {
+    ASSERT_TRUE(e2e::menu_keys(g, {"Return"}, e2e::log_line::play_selected));
 }
 
 void leave_from_title(e2e::game &g) {
@@ -174,7 +192,7 @@ TEST(ScreensE2E, LevelInPlay) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     start_at_title(g);
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+    play(g);
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
     frame f;
     unsigned bar = 0;
@@ -203,10 +221,8 @@ TEST(ScreensE2E, LevelInPlay) {
     EXPECT_TRUE(ink_between(170, 250));
     EXPECT_TRUE(ink_between(275, 299));
 
-    e2e::send_keys(g, {"Escape"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
+    ASSERT_TRUE(e2e::pause_play(g));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, 2));   // exit game
     leave_from_title(g);
 }
 
@@ -217,8 +233,8 @@ TEST(ScreensE2E, HelpPages) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     start_at_title(g);
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::help_selected));
+    e2e::pixels before_page = e2e::screen_pixels();
+    ASSERT_TRUE(e2e::menu_keys(g, {"Down", "Down", "Return"}, e2e::log_line::help_selected));
 
     std::vector<int> seven, eight, page4;
     for (int i = 0; i < 8; i++) eight.push_back(5 + 12 * i);
@@ -226,14 +242,12 @@ TEST(ScreensE2E, HelpPages) {
     for (int i = 0; i < 9; i++) page4.push_back(5 + 12 * i + (i < 3 ? 0 : i < 6 ? 20 : 35));
     const std::vector<int> *layouts[] = {&eight, &eight, &seven, &page4};
 
-    // Each page is looked at once it is drawn and holds still.
-    e2e::pixels last_page;
-    auto next_page = [&] {
-        if (!last_page.empty()) {
-            EXPECT_TRUE(e2e::wait_screen_change(g, last_page));
-        }
-        EXPECT_TRUE(e2e::wait_screen_steady(g, 500));
-        last_page = e2e::screen_pixels();
+    // Each page is looked at once it is drawn and holds still, and left
+    // with Return.
+    auto next_page = [&] { EXPECT_TRUE(wait_next_page(g, before_page)); };
+    auto leave = [&] {
+        before_page = e2e::screen_pixels();
+        ASSERT_TRUE(leave_page(g));
     };
     unsigned background = 0;
     for (int page = 1; page <= 4; page++) {
@@ -247,18 +261,17 @@ TEST(ScreensE2E, HelpPages) {
         if (page == 1) background = ground;
         EXPECT_EQ(ground, background);
         expect_text_lines(f, ground, *layouts[page - 1]);
-        ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+        leave();
     }
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2));
     EXPECT_TRUE(e2e::read_log(g).find("Help selected.\n\nRunning title menu.\n") != std::string::npos)
         << e2e::read_log(g);
 
     // Then the illustrated pages, on the title's night sky: a headline on
     // top, pictures in the left column on every page but the last, and
     // the page number with the keys at the foot.
-    ASSERT_TRUE(e2e::wait_drawn(g));
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Guide selected.\n"));
+    before_page = e2e::screen_pixels();
+    ASSERT_TRUE(e2e::menu_keys(g, {"Up", "Return"}, "Guide selected.\n"));
     for (int page = 5; page <= 10; page++) {
         SCOPED_TRACE(page);
         next_page();
@@ -272,9 +285,9 @@ TEST(ScreensE2E, HelpPages) {
         for (int y = 26; y < 206; y++)   // above the footer and the sea
             for (int x = 6; x < 40; x++) picture_px += f.pic(x, y) != sky;
         EXPECT_GT(picture_px, page < 10 ? 600 : 300);
-        ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
+        leave();
     }
-    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
+    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2));
     leave_from_title(g);
 }
 
@@ -285,8 +298,8 @@ TEST(ScreensE2E, GameOverPage) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     ASSERT_TRUE(write_campaign(g, level_text(20, true), 17));
     start_at_title(g);
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
+    play(g);
+    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 180));
     ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the page, past the box-in
     frame f;
     ASSERT_TRUE(grab(g, "game_over", &f));
@@ -295,8 +308,7 @@ TEST(ScreensE2E, GameOverPage) {
     EXPECT_GT(share, 0.85);
     expect_text_lines(f, ground, {80, 120, 160});
 
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
+    ASSERT_TRUE(leave_page_for(g, e2e::log_line::title_menu, 2));
     EXPECT_EQ(occurrences(e2e::read_log(g), ATTEMPT_ENDED), 3u);
     leave_from_title(g);
 }
@@ -308,8 +320,8 @@ TEST(ScreensE2E, WonPages) {
     ASSERT_TRUE(e2e::copy_game_data(g));
     ASSERT_TRUE(write_campaign(g, level_text(4000, false), 17));
     start_at_title(g);
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 17, 120));
+    play(g);
+    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 17, 300));
     ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the page, past the box-in
 
     frame won1;
@@ -320,16 +332,14 @@ TEST(ScreensE2E, WonPages) {
     expect_text_lines(won1, ground, tops);
 
     e2e::pixels first_page = e2e::screen_pixels();
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_screen_change(g, first_page));
-    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
+    ASSERT_TRUE(leave_page(g));
+    ASSERT_TRUE(wait_next_page(g, first_page));
     frame won2;
     ASSERT_TRUE(grab(g, "won2", &won2));
     EXPECT_EQ(dominant(won2, 0, 0, 319, 239), ground);
     expect_text_lines(won2, ground, {20, 36, 52, 88, 104, 120, 156, 240 - 16 - 20});
 
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
+    ASSERT_TRUE(leave_page_for(g, e2e::log_line::title_menu, 2));
     leave_from_title(g);
 }
 
@@ -341,7 +351,6 @@ TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
     e2e::game g;
     ASSERT_TRUE(e2e::copy_game_data(g));
     start_at_title(g);
-    ASSERT_TRUE(e2e::wait_drawn(g));
     frame a, b;
     ASSERT_TRUE(grab(g, "title", &a));
     e2e::let_run(g, 700);   // the picture moves on
@@ -361,21 +370,19 @@ TEST(ScreensE2E, TitleScreenAndEmptyScoreTable) {
         for (int x = 124; x < 314; x++) logo += a.pic(x, y) != sky;
     EXPECT_GT(logo, 3000);
 
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_scores_selected));
-    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
+    e2e::pixels menu = e2e::screen_pixels();
+    ASSERT_TRUE(e2e::menu_keys(g, {"Down", "Down", "Down", "Down", "Return"}, e2e::log_line::high_scores_selected));
+    ASSERT_TRUE(wait_next_page(g, menu));
     frame t;
     ASSERT_TRUE(grab(g, "scores_empty", &t));
     unsigned ground = dominant(t, 0, 0, 319, 239);
     EXPECT_TRUE(rows_have_text(t, ground, 12, 19));    // the headline
     EXPECT_TRUE(rows_have_text(t, ground, 88, 95));    // "No runs yet..."
     EXPECT_FALSE(rows_have_text(t, ground, 56, 63));   // no first row
-    e2e::pixels table_page = e2e::screen_pixels();
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_screen_change(g, table_page));
-    // Back in the same title menu, still on "high scores": Down wraps to
-    // "play", Up twice reaches "exit".
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Return"}));
+    ASSERT_TRUE(leave_page(g));
+    // Back in the same title menu, still on "high scores": Up reaches "exit".
+    ASSERT_TRUE(e2e::menu_keys(g, {"Up"}));
+    ASSERT_TRUE(e2e::press_until(g, "Return", [&] { return g.exited; }));
     ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);
     EXPECT_EQ(e2e::count_in_log(g, e2e::log_line::title_menu), 1);
@@ -390,11 +397,10 @@ TEST(ScreensE2E, HighScoresWithoutTheNameEntryTakeTheLoginName) {
     std::string level = level_text(60, true) + "baddie cube 6 2 right sliding\ngoodie bonus 6 8 down resting\n";
     ASSERT_TRUE(write_campaign(g, level, 17));
     start_at_title(g);
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
+    play(g);
+    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 180));
     ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the page, past the box-in
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));   // leaves the game-over page
-    ASSERT_TRUE(wait_log_count(g, "\nRunning title menu.\n", 2, 10));
+    ASSERT_TRUE(leave_page_for(g, e2e::log_line::title_menu, 2));   // leaves the game-over page
     std::string log = e2e::read_log(g);
     EXPECT_EQ(log.find("high-score entry"), std::string::npos) << log;
     std::vector<std::string> saved = e2e::lines(e2e::read_file(g, "scores.txt"));
@@ -420,13 +426,13 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     ASSERT_TRUE(write_campaign(g, level, 17));
     start_at_title(g, "name_entry = 1\n");
 
-    // First run: a name.
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 60));
+    // First run: a name. The entry takes every key once it is drawn.
+    play(g);
+    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 3, 180));
     ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the game-over page
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));   // leaves the game-over page
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_score_entry));
-    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
+    e2e::pixels game_over = e2e::screen_pixels();
+    ASSERT_TRUE(leave_page_for(g, e2e::log_line::high_score_entry, 1));
+    ASSERT_TRUE(wait_next_page(g, game_over));
     frame empty_entry;
     ASSERT_TRUE(grab(g, "name_entry_empty", &empty_entry));
     e2e::pixels empty_shown = e2e::screen_pixels();
@@ -441,9 +447,10 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
         for (int x = 100; x < 220; x++)
             typed += (entry.pic(x, y) != ground) - (empty_entry.pic(x, y) != ground);
     EXPECT_GT(typed, 20);
+    e2e::pixels entry_shown = e2e::screen_pixels();
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, "entered at place 1.\n"));
-    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
+    ASSERT_TRUE(wait_next_page(g, entry_shown));
     frame table;
     ASSERT_TRUE(grab(g, "scores_after_run", &table));
     EXPECT_TRUE(rows_have_text(table, ground, 56, 63));    // the run's row
@@ -456,33 +463,36 @@ TEST(ScreensE2E, HighScoreNameEntryAndTable) {
     EXPECT_GT(score, 0u);
     EXPECT_EQ(lvl, 1u);
     EXPECT_STREQ(name, "ada");
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 2, 10));
+    ASSERT_TRUE(leave_page_for(g, e2e::log_line::title_menu, 2));
 
     // Second run: the same score, signed "anonymous" with Escape, goes
     // below the first.
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 6, 60));
+    ASSERT_TRUE(e2e::wait_menu_ready(g));
+    play(g);
+    ASSERT_TRUE(wait_log_count(g, ATTEMPT_ENDED, 6, 180));
     ASSERT_TRUE(e2e::wait_screen_steady(g, 700));   // the game-over page
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, e2e::log_line::high_score_entry, 2, 10));
+    game_over = e2e::screen_pixels();
+    ASSERT_TRUE(leave_page_for(g, e2e::log_line::high_score_entry, 2));
+    ASSERT_TRUE(wait_next_page(g, game_over));
     ASSERT_TRUE(e2e::send_keys(g, {"b", "Escape"}));
     ASSERT_TRUE(e2e::wait_log(g, "entered at place 2.\n"));
     saved = e2e::lines(e2e::read_file(g, "scores.txt"));
     ASSERT_EQ(saved.size(), 3u);
     EXPECT_EQ(saved[2], std::to_string(score) + " 1 " + date + " anonymous");
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(wait_log_count(g, e2e::log_line::title_menu, 3, 10));
+    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));   // the table
+    ASSERT_TRUE(leave_page_for(g, e2e::log_line::title_menu, 3));
 
     // The table from the title menu (after "exit", before "guide").
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Up", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::high_scores_selected));
-    ASSERT_TRUE(e2e::wait_screen_steady(g, 500));
+    e2e::pixels menu = e2e::screen_pixels();
+    ASSERT_TRUE(e2e::menu_keys(g, {"Up", "Up", "Return"}, e2e::log_line::high_scores_selected));
+    ASSERT_TRUE(wait_next_page(g, menu));
     frame from_title;
     ASSERT_TRUE(grab(g, "scores_from_title", &from_title));
     EXPECT_TRUE(rows_have_text(from_title, ground, 72, 79));   // both rows
     EXPECT_FALSE(rows_have_text(from_title, ground, 88, 95));
-    ASSERT_TRUE(e2e::send_keys(g, {"Return", "Up", "Return"}));
+    ASSERT_TRUE(leave_page(g));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Up"}));
+    ASSERT_TRUE(e2e::press_until(g, "Return", [&] { return g.exited; }));
     ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);

@@ -307,12 +307,9 @@ TEST(Shell, SavedOptionsAreAppliedAndWrittenWithTheCheatsKept) {
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
 
     // Gameplay page: balk off, save. Nothing about the screen changes.
-    e2e::send_keys(g, {"Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::options_menu));
-    e2e::send_keys(g, {"Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::gameplay_options_menu));
-    e2e::send_keys(g, {"Return", "Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 2));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Return"}, e2e::log_line::options_menu));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Return"}, e2e::log_line::gameplay_options_menu));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Return", "Down", "Return"}, e2e::log_line::title_menu, 2));
     std::string log = e2e::read_log(g);
     EXPECT_NE(log.find(e2e::log_line::save_gameplay_selected + e2e::log_line::updating_configurations +
                        e2e::log_line::writing_configurations + e2e::log_line::title_menu),
@@ -325,12 +322,9 @@ TEST(Shell, SavedOptionsAreAppliedAndWrittenWithTheCheatsKept) {
 
     // Video page: resolution one step on (640 x 480 to 1024 x 768), save:
     // the new mode is set at once and written.
-    e2e::send_keys(g, {"Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::options_menu, 10, 2));
-    e2e::send_keys(g, {"Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::video_options_menu));
-    e2e::send_keys(g, {"Down", "Right", "Down", "Down", "Down", "Return"});
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 3));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Return"}, e2e::log_line::options_menu, 2));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Return"}, e2e::log_line::video_options_menu));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Right", "Down", "Down", "Down", "Return"}, e2e::log_line::title_menu, 3));
     EXPECT_NE(e2e::read_log(g).find(e2e::log_line::save_video_selected + e2e::log_line::updating_configurations +
                                     "Setting graphics mode to 1024 x 768 x 256 windowed.\n" +
                                     e2e::log_line::writing_configurations),
@@ -342,8 +336,7 @@ TEST(Shell, SavedOptionsAreAppliedAndWrittenWithTheCheatsKept) {
     EXPECT_NE(cfg.find(cheats), std::string::npos) << cfg;
     e2e::screenshot(g, "title-1024x768");
 
-    e2e::leave_with_escape(g);
-    EXPECT_EQ(g.exit_code, 0);
+    EXPECT_TRUE(e2e::leave_with_escape(g));
     EXPECT_TRUE(g.message_boxes.empty());
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);
 }
@@ -362,8 +355,8 @@ TEST(Shell, ASpriteFileResavedByDatLoadsAndPlays) {
     e2e::write_file(g, "tundel.cfg", "[Comforts]\nlevel_card = 0\n");
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, "\nRunning title menu.\n")) << e2e::read_log(g);
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Playing map.\n")) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::menu_keys(g, {"Return"}, "Playing map.\n")) << e2e::read_log(g);
+    ASSERT_TRUE(e2e::wait_drawn(g));
     e2e::send_keys(g, {"Right", "Right", "Down"});
     e2e::screenshot(g, "playing");
     EXPECT_EQ(e2e::read_log(g).find("ERROR"), std::string::npos) << e2e::read_log(g);

@@ -69,15 +69,11 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     EXPECT_EQ(occurrences(log, "ERROR"), 0u) << log;
 
     // options > sound: effects down one, save.
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::options_menu));
-    ASSERT_TRUE(e2e::send_keys(g, {"Up", "Up", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Sound options selected.\n\nRunning sound options menu.\n"));
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Left"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Down", "Return"}, e2e::log_line::options_menu));
+    ASSERT_TRUE(e2e::keys_and_wait(g, {"Up", "Up", "Return"}, "Sound options selected.\n\nRunning sound options menu.\n"));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Down", "Left"}));
     e2e::screenshot(g, "sound-page");
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape", "Up", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, "Save sound options selected.\n"));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Escape", "Up", "Return"}, "Save sound options selected.\n"));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::writing_configurations));
     std::string cfg = e2e::read_file(g, "tundel.cfg");
     EXPECT_NE(cfg.find("[Sound]\neffects = 7\n"), std::string::npos) << cfg;   // the one not at its default
@@ -86,18 +82,12 @@ TEST(SoundE2E, WithoutASoundDeviceTheGameSaysSoAndPlaysOn) {
     // Play a moment, then leave through the pause menu and the title menu.
     // A save ends the title menu too; the new one starts on "play".
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::writing_configurations + e2e::log_line::title_menu));
-    ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Return"}, e2e::log_line::play_selected + e2e::log_line::playing_map));
+    e2e::let_run(g, 1500);   // play a moment
     e2e::screenshot(g, "playing");
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));   // exit game
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu, 10, 3));
-    ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-    e2e::send_keys(g, {"Escape"});   // the window may be gone before xdotool returns
-    ASSERT_TRUE(e2e::wait_exit(g));
-    EXPECT_EQ(g.exit_code, 0);
+    ASSERT_TRUE(e2e::pause_play(g));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Down", "Down", "Return"}, e2e::log_line::title_menu, 3));   // exit game
+    EXPECT_TRUE(e2e::leave_with_escape(g));
     log = e2e::read_log(g);
     EXPECT_NE(log.find(e2e::log_line::exiting_game), std::string::npos);
     EXPECT_EQ(occurrences(log, "Sound is"), 1u);
@@ -132,19 +122,25 @@ TEST(SoundE2E, WithASoundDeviceTheTuneAndTheEffectsAreHeard) {
         EXPECT_NE(log.find("Sound is "), std::string::npos) << log;
         EXPECT_EQ(log.find("Sound is off: no sound device"), std::string::npos) << log;
 
-        e2e::let_run(g, 1500);   // a second and a half of the title's sound
+        // A second and a half of the title's sound (a tune is waited for:
+        // a busy machine writes the samples late).
+        e2e::let_run(g, 1500);
         size_t before_key = 0;
-        EXPECT_EQ(loud_words(g, 0, &before_key) > 2000, c.tune_heard);
-        EXPECT_GT(before_key, 10000u) << "the sound device was not written to";
-        ASSERT_TRUE(e2e::send_keys(g, {"Down", "Up"}));
-        e2e::let_run(g, 1000);   // a second for the sounds
+        auto tune = [&] { return loud_words(g, 0, &before_key) > 2000; };
+        if (c.tune_heard) EXPECT_TRUE(e2e::wait_until(g, tune));
+        else EXPECT_FALSE(tune());
+        EXPECT_TRUE(e2e::wait_until(g, [&] { return tune() || before_key > 10000u; }))
+            << "the sound device was not written to";
+        ASSERT_TRUE(e2e::menu_keys(g, {"Down", "Up"}));
         if (!c.tune_heard) {
-            EXPECT_EQ(loud_words(g, before_key) > 200, c.effects_heard);
+            auto effects = [&] { return loud_words(g, before_key) > 200; };
+            if (c.effects_heard) {
+                EXPECT_TRUE(e2e::wait_until(g, effects));
+            } else {
+                e2e::let_run(g, 1000);   // a second in which nothing is heard
+                EXPECT_FALSE(effects());
+            }
         }
-
-        ASSERT_TRUE(e2e::send_keys(g, {"Escape"}));
-        e2e::send_keys(g, {"Escape"});   // the window may be gone before xdotool returns
-        ASSERT_TRUE(e2e::wait_exit(g));
-        EXPECT_EQ(g.exit_code, 0);
+        EXPECT_TRUE(e2e::leave_with_escape(g));
     }
 }

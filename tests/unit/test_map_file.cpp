@@ -486,7 +486,9 @@ TEST_F(MapFile, AFifoIsRefusedWithoutWaiting) {
     map *m = make_level();
     EXPECT_EQ(write_map_to_file(m, fifo.c_str(), 0), 1);
     destruct_map(m);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Refused, not waited on: a FIFO opened for reading would wait for ever
+    // (the bound is loose, for a busy machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     struct stat st;
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

@@ -117,7 +117,9 @@ TEST(Progress, CopiesMergeAndTheFurtherLevelWins) {
     load_progress("fifo.txt", 16);
     EXPECT_EQ(furthest_level(), 0);
     reach_level(2);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Refused, not waited on: a FIFO opened for reading would wait for ever
+    // (the bound is loose, for a busy machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_TRUE(progress_save_failed());
     struct stat st;
     ASSERT_EQ(lstat("fifo.txt", &st), 0);

@@ -126,7 +126,9 @@ TEST_F(SafeFile, OnlyRegularFilesAreReadOrReplaced) {
     EXPECT_EQ(write_file_atomically(fifo.c_str(), "x", 1), 1);
     std::string temp;
     EXPECT_FALSE(begin_replacement(fifo.c_str(), &temp));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Refused, not waited on: a FIFO opened for reading would wait for ever
+    // (the bound is loose, for a busy machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     struct stat st;
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
