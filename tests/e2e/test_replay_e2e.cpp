@@ -65,15 +65,14 @@ TEST(ReplayE2E, AWindowGameReplaysHeadlesslyAndInTheWindow) {
     ASSERT_TRUE(e2e::send_keys(g, {"Return"}));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::play_selected + e2e::log_line::playing_map));
 
-    // A breath, then right held until the bag is taken and the level ends.
+    // A breath (held: it is taken once a press), with right held until the
+    // bag is taken and the level ends.
     const std::string window = std::to_string(g.window);
     e2e::xdotool("windowfocus " + window);
     e2e::xdotool("keydown Alt_L");
-    e2e::sleep_ms(150);
+    const bool ended = e2e::hold_key_until(
+        g, "Right", [&] { return e2e::count_in_log(g, e2e::log_line::attempt_ended) >= 1; });
     e2e::xdotool("keyup Alt_L");
-    e2e::xdotool("keydown Right");
-    const bool ended = e2e::wait_log(g, e2e::log_line::attempt_ended, 20);
-    e2e::xdotool("keyup Right");
     ASSERT_TRUE(ended);
     ASSERT_TRUE(e2e::wait_file(g, "replays/attempt-000001.replay"));
     ASSERT_TRUE(e2e::wait_file(g, "replays/best-level-01.replay"));
@@ -81,12 +80,8 @@ TEST(ReplayE2E, AWindowGameReplaysHeadlesslyAndInTheWindow) {
     // Leave the next level from the pause menu: that attempt is kept too,
     // as one the player left.
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map, 10, 2));
-    e2e::xdotool("keydown Escape");
-    e2e::sleep_ms(200);
-    e2e::xdotool("keyup Escape");
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::pause_menu));
-    ASSERT_TRUE(e2e::send_keys(g, {"Down", "Down", "Return"}));
-    ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::exit_selected));
+    ASSERT_TRUE(e2e::pause_play(g));
+    ASSERT_TRUE(e2e::menu_keys(g, {"Down", "Down", "Return"}, e2e::log_line::exit_selected));
     ASSERT_TRUE(e2e::wait_file(g, "replays/attempt-000002.replay"));
     EXPECT_TRUE(e2e::leave_with_escape(g));
 
@@ -152,8 +147,11 @@ TEST(ReplayE2E, AWindowGameReplaysHeadlesslyAndInTheWindow) {
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::playing_map));
     ASSERT_TRUE(e2e::wait_window(g));
-    e2e::send_keys(g, {"Escape"});
-    ASSERT_TRUE(e2e::wait_exit(g, 10));
+    // Held until the game says it left: a tap could fall between two ticks.
+    ASSERT_TRUE(e2e::hold_key_until(g, "Escape", [&] {
+        return g.stdout_text().find("Replay left before its end.") != std::string::npos;
+    }));
+    ASSERT_TRUE(e2e::wait_exit(g));
     EXPECT_EQ(g.exit_code, 0);
     EXPECT_NE(g.stdout_text().find("Replay left before its end."), std::string::npos)
         << g.stdout_text();
