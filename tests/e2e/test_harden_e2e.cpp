@@ -107,7 +107,10 @@ TEST(Harden, TheWindowIsNamedAndItsCloseButtonEndsTheGameFromTheTitleMenu) {
     ASSERT_TRUE(e2e::start(g));
     ASSERT_TRUE(e2e::wait_window(g));
     ASSERT_TRUE(e2e::wait_log(g, e2e::log_line::title_menu));
-    EXPECT_EQ(window_title(g), "Tundel");
+    // The name comes a moment after the window is mapped, on a busy machine
+    // after the title menu's first line in the log.
+    EXPECT_TRUE(e2e::wait_until(g, [&] { return window_title(g) == "Tundel"; }))
+        << "window title: \"" << window_title(g) << "\"";
 
     ASSERT_TRUE(click_close_button(g));
     ASSERT_TRUE(e2e::wait_exit(g));
