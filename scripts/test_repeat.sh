@@ -31,7 +31,8 @@ fi
 passed=0
 for ((i = 1; i <= rounds; i++)); do
   start=$(date +%s)
-  if (cd build && ctest --output-on-failure -j"$(nproc)" "$@") > "build/test_repeat_$i.log" 2>&1; then
+  # The test command's ctest line (scripts/test.sh), without its build.
+  if (cd build && ctest --output-on-failure -j"$((2 * $(nproc)))" "$@") > "build/test_repeat_$i.log" 2>&1; then
     result=passed
     passed=$((passed + 1))
   else
