@@ -40,6 +40,7 @@
 #include "sim/player.h"
 #include "play/play_script.h"
 #include "sim/anim.h"
+#include "sim/map_anim.h"
 #include "world/level_text.h"
 #include "world/rules_setup.h"
 #include "sim/map.h"

@@ -254,3 +254,11 @@ void baddie_anim_done(baddie *b, map *m) {
         break;
     }
 }
+
+void animate_baddie(baddie *b, map *m) {
+    if (b->status == BADDIE_GONE) return;
+    if (play_actor_anim(b->entity, FAMILY_BADDIES, &b->kind, b->status, false)) {
+        baddie_anim_done(b, m);
+        b->entity->plays = 0;
+    }
+}

@@ -22,6 +22,8 @@ void set_baddie_status(baddie *b, uint32_t status, map *m);
 void do_baddie_logic(baddie *b, map *m, int16_t player_row, int16_t player_col);
 void do_baddie_square(baddie *b, map *m, int16_t player_row, int16_t player_col);
 void baddie_anim_done(baddie *b, map *m);
+// One tick of its animation; the done handler runs when it has played out.
+void animate_baddie(baddie *b, map *m);
 
 // Movement and targeting (baddie_move).
 void do_baddie_square_stopped(baddie *b, map *m, int16_t player_row, int16_t player_col);

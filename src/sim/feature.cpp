@@ -147,6 +147,16 @@ void feature_anim_done(feature *f, map *m) {
     }
 }
 
+void animate_feature(feature *f, map *m) {
+    if (f->status == FEATURE_REMOVED) return;
+    // A feature's status changes keep its counters, so the new status's
+    // animation may have fewer frames than the index reached: restart it.
+    if (play_actor_anim(f->entity, FAMILY_FEATURES, &f->kind, f->status, true)) {
+        feature_anim_done(f, m);
+        f->entity->plays = 0;
+    }
+}
+
 void do_pow(feature *pow, map *m) {
     push_sound_event(SND_POW);
     set_feature_status(pow, FEATURE_REMOVED);

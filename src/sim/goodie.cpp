@@ -153,6 +153,14 @@ void do_goodie_to_player(goodie *g, map *m, player *p) {
 
 void goodie_anim_done(goodie *) {}
 
+void animate_goodie(goodie *g) {
+    if (g->status == GOODIE_COLLECTED) return;
+    if (play_actor_anim(g->entity, FAMILY_GOODIES, &g->kind, g->status, false)) {
+        goodie_anim_done(g);
+        g->entity->plays = 0;
+    }
+}
+
 bool goodie_baddie_coll(uint32_t, uint32_t, uint32_t baddie_status) {
     return baddie_status != BADDIE_SLIDING && baddie_status != BADDIE_SLIDING_THAWING &&
            baddie_status != BADDIE_KNOCKED;

@@ -271,3 +271,12 @@ void player_anim_done(player *p) {
     else
         set_player_status(p, PLAYER_STANDING, nullptr);
 }
+
+void animate_player(player *p) {
+    if (p->status == PLAYER_FINISHED) return;
+    if (play_actor_anim(p->entity, FAMILY_PLAYER, nullptr, p->status, false)) {
+        // The hero's handler may start a new play itself, so clear first.
+        p->entity->plays = 0;
+        player_anim_done(p);
+    }
+}

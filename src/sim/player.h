@@ -33,3 +33,4 @@ bool player_feature_coll(uint32_t status, uint32_t feature_kind, uint32_t featur
 bool player_baddie_coll(uint32_t status, uint32_t baddie_kind, uint32_t baddie_status);
 bool player_goodie_coll(uint32_t status, uint32_t goodie_kind, uint32_t goodie_status);
 void player_anim_done(player *p);
+void animate_player(player *p);

@@ -162,3 +162,10 @@ bool projectile_baddie_coll(uint32_t kind, uint32_t, uint32_t, uint32_t) {
 
 void projectile_anim_done(projectile *) {
 }
+
+static void shot_cycle_done(void *p) { projectile_anim_done(static_cast<projectile *>(p)); }
+
+void animate_projectile(projectile *p) {
+    if (p->status == PROJECTILE_SPENT) return;
+    cycle_actor_anim(p->entity, FAMILY_PROJECTILES, &p->kind, p->status, shot_cycle_done, p);
+}

@@ -24,3 +24,4 @@ bool projectile_tile_coll(uint32_t kind, uint32_t status, int32_t tile_type);
 bool projectile_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, uint32_t feature_status);
 bool projectile_baddie_coll(uint32_t kind, uint32_t status, uint32_t baddie_kind, uint32_t baddie_status);
 void projectile_anim_done(projectile *p);
+void animate_projectile(projectile *p);

@@ -183,10 +183,9 @@ const std::set<std::string> &known_cycles() {
     static const std::set<std::string> known = {
         // The map builds, copies and frees every actor (and a hive hears of
         // its baddie's removal) while each actor's rules put it on the map;
-        // the animation tells each kind of actor that its animation played
-        // out while every actor animates itself; the tile rules ask each
-        // kind whom it may meet while the actors ask the tile rules.
-        "modules: sim/anim <-> sim/baddie <-> sim/feature <-> sim/goodie <-> sim/map <-> "
+        // the tile rules ask each kind whom it may meet while the actors ask
+        // the tile rules.
+        "modules: sim/baddie <-> sim/feature <-> sim/goodie <-> sim/map <-> "
         "sim/player <-> sim/projectile <-> sim/tile_rules",
     };
     return known;
