@@ -44,6 +44,7 @@
 #include "world/level_text.h"
 #include "world/rules_setup.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/map_logic.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "sim/actor_records.h"
 #include "sim/sound_cues.h"
 #include "sim/anim.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/tile_rules.h"
 
 namespace {

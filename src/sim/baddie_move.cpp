@@ -15,7 +15,7 @@
 #include "sim/player.h"
 #include "sim/actor_index.h"
 #include "sim/game_rand.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 
 namespace {
 

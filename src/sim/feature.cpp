@@ -12,7 +12,7 @@
 #include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/anim.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 
 // Frees whatever part of a feature has been built.
 static void free_feature_parts(feature *f) {

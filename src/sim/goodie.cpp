@@ -11,7 +11,7 @@
 #include "sim/entity.h"
 #include "sim/floating_text.h"
 #include "sim/anim.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/tile_rules.h"
 
 static uint16_t goodie_points(uint32_t kind) {

@@ -12,7 +12,7 @@
 #include "sim/entity.h"
 #include "sim/goodie.h"
 #include "sim/anim.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 
 player *construct_player(uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_t status, map *m) {
     player *p = static_cast<player *>(std::malloc(sizeof(player)));

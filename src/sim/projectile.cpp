@@ -11,7 +11,7 @@
 #include "sim/entity.h"
 #include "sim/actor_records.h"
 #include "sim/anim.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 
 projectile *construct_projectile(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,
                                  map *m) {

@@ -9,7 +9,7 @@
 #include "sim/feature.h"
 #include "sim/goodie.h"
 #include "sim/player.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 
 static bool inside(const map *m, uint8_t row, uint8_t col) {
     return row < m->rows && col < m->cols;

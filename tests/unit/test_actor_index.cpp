@@ -17,6 +17,7 @@
 #include "sim/actor_index.h"
 #include "sim/map_anim.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/map_logic.h"
 #include "world_log_capture.h"
 

@@ -16,6 +16,7 @@
 #include "scenario.h"
 #include "base/list.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 
 namespace {
 

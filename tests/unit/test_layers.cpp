@@ -181,12 +181,9 @@ std::vector<std::string> include_cycles(const std::string &root) {
 // the list only keeps the check strict for everything else until then.
 const std::set<std::string> &known_cycles() {
     static const std::set<std::string> known = {
-        // The map builds, copies and frees every actor (and a hive hears of
-        // its baddie's removal) while each actor's rules put it on the map;
-        // the tile rules ask each kind whom it may meet while the actors ask
+        // The tile rules ask each kind whom it may meet while the actors ask
         // the tile rules.
-        "modules: sim/baddie <-> sim/feature <-> sim/goodie <-> sim/map <-> "
-        "sim/player <-> sim/projectile <-> sim/tile_rules",
+        "modules: sim/baddie <-> sim/feature <-> sim/goodie <-> sim/player <-> sim/tile_rules",
     };
     return known;
 }
