@@ -37,11 +37,6 @@ void find_baddie_to_baddie(baddie *b, map *m);
 void find_baddie_to_player(baddie *b, map *m);
 void do_baddie_to_tile(baddie *b, map *m, uint8_t row, uint8_t col);
 void do_baddie_to_player(baddie *b, map *m, player *p);
-bool baddie_baddie_coll(uint32_t kind, uint32_t status, uint32_t other_kind, uint32_t other_status);
-bool baddie_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, uint32_t feature_status);
-bool baddie_goodie_coll(uint32_t kind, uint32_t status, uint32_t goodie_kind, uint32_t goodie_status);
-bool baddie_player_coll(uint32_t kind, uint32_t status, uint32_t player_status);
-bool baddie_tile_coll(uint32_t kind, uint32_t status, map *m, uint8_t row, uint8_t col);
 
 // For the kinds' movement rules (src/sim/kinds/): the shared steps.
 struct player_seen;

@@ -179,31 +179,3 @@ void do_pow(feature *pow, map *m) {
     }
 }
 
-bool feature_baddie_coll(uint32_t kind, uint32_t baddie_kind, uint32_t baddie_status) {
-    switch (baddie_status) {
-    case BADDIE_SLIDING:
-    case BADDIE_SLIDING_THAWING:
-    case BADDIE_KNOCKED:
-        return kind != FEATURE_LOW_WALL && kind != FEATURE_FENCE;
-    case BADDIE_EMERGING:
-        return kind != FEATURE_HIVE;
-    default:
-        return !(kind == FEATURE_FENCE && !baddie_kind_of(baddie_kind).fence_stops);
-    }
-}
-
-bool feature_feature_coll(uint32_t, uint32_t) {
-    return true;
-}
-
-bool feature_goodie_coll(uint32_t kind, uint32_t, uint32_t) {
-    return kind != FEATURE_FENCE;
-}
-
-bool feature_player_coll(uint32_t kind, uint32_t) {
-    return kind != FEATURE_FENCE;
-}
-
-bool feature_tile_coll(uint32_t, int32_t tile_type) {
-    return tile_type != TILE_ICE;
-}

@@ -19,8 +19,3 @@ void notify_hive(feature *hive, uint8_t kind);
 void do_pow(feature *pow, map *m);
 void feature_anim_done(feature *f, map *m);
 void animate_feature(feature *f, map *m);
-bool feature_baddie_coll(uint32_t kind, uint32_t baddie_kind, uint32_t baddie_status);
-bool feature_feature_coll(uint32_t kind, uint32_t other_kind);
-bool feature_goodie_coll(uint32_t kind, uint32_t goodie_kind, uint32_t goodie_status);
-bool feature_player_coll(uint32_t kind, uint32_t player_status);
-bool feature_tile_coll(uint32_t kind, int32_t tile_type);

@@ -161,23 +161,3 @@ void animate_goodie(goodie *g) {
     }
 }
 
-bool goodie_baddie_coll(uint32_t, uint32_t, uint32_t baddie_status) {
-    return baddie_status != BADDIE_SLIDING && baddie_status != BADDIE_SLIDING_THAWING &&
-           baddie_status != BADDIE_KNOCKED;
-}
-
-bool goodie_feature_coll(uint32_t, uint32_t feature_kind, uint32_t) {
-    return feature_kind != FEATURE_FENCE;
-}
-
-bool goodie_goodie_coll(uint32_t, uint32_t, uint32_t) {
-    return true;
-}
-
-bool goodie_player_coll(uint32_t, uint32_t) {
-    return true;
-}
-
-bool goodie_tile_coll(uint32_t, int32_t tile_type) {
-    return tile_type != TILE_ICE;
-}

@@ -21,8 +21,3 @@ void find_goodie_to_player(goodie *g, map *m);
 void do_goodie_to_player(goodie *g, map *m, player *p);
 void goodie_anim_done(goodie *g);
 void animate_goodie(goodie *g);
-bool goodie_baddie_coll(uint32_t kind, uint32_t baddie_kind, uint32_t baddie_status);
-bool goodie_feature_coll(uint32_t kind, uint32_t feature_kind, uint32_t feature_status);
-bool goodie_goodie_coll(uint32_t kind, uint32_t other_kind, uint32_t other_status);
-bool goodie_player_coll(uint32_t kind, uint32_t player_status);
-bool goodie_tile_coll(uint32_t kind, int32_t tile_type);

@@ -13,6 +13,7 @@
 #include "sim/goodie.h"
 #include "sim/anim.h"
 #include "sim/map_tiles.h"
+#include "sim/meetings.h"
 
 player *construct_player(uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_t status, map *m) {
     player *p = static_cast<player *>(std::malloc(sizeof(player)));
@@ -245,22 +246,6 @@ void do_player_to_baddie(player *p, map *m, baddie *b) {
 
 void do_player_to_goodie(player *p, map *m, goodie *g) {
     collect_goodie(g, p, m, 1);
-}
-
-bool player_tile_coll(uint32_t, int32_t tile_type) {
-    return tile_type != TILE_ICE;
-}
-
-bool player_feature_coll(uint32_t, uint32_t feature_kind, uint32_t) {
-    return feature_kind != FEATURE_FENCE;
-}
-
-bool player_baddie_coll(uint32_t status, uint32_t, uint32_t) {
-    return status != PLAYER_DYING && status != PLAYER_CLEARED && status != PLAYER_FINISHED;
-}
-
-bool player_goodie_coll(uint32_t, uint32_t, uint32_t) {
-    return true;
 }
 
 void player_anim_done(player *p) {

@@ -12,6 +12,7 @@
 #include "base/list.h"
 #include "sim/anim.h"
 #include "sim/map.h"
+#include "sim/meetings.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "base/list.h"
 #include "sim/map.h"
 #include "sim/map_tiles.h"
+#include "sim/meetings.h"
 
 namespace {
 
