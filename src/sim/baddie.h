@@ -1,7 +1,7 @@
-// Baddies: record, kinds, statuses, construction, the tick and the freeze
-// timer. Movement lives in baddie_move and each kind's rule in
+// Baddies: construction, statuses, the tick, the freeze timer and the
+// animation. Movement lives in baddie_move and each kind's rule in
 // src/sim/kinds/, kicked cubes in baddie_slide, the kinds' table in
-// baddie_kinds.
+// baddie_kinds, whom a baddie may meet in meetings.
 #pragma once
 #include <cstdint>
 
