@@ -182,4 +182,3 @@ void find_baddie_to_player(baddie *b, map *m) {
 void do_baddie_to_tile(baddie *b, map *m, uint8_t, uint8_t) { turn_back_baddie(b, m); }
 
 void do_baddie_to_player(baddie *, map *, player *p) { set_player_status(p, PLAYER_DYING, nullptr); }
-

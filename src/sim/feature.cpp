@@ -178,4 +178,3 @@ void do_pow(feature *pow, map *m) {
         }
     }
 }
-

@@ -160,4 +160,3 @@ void animate_goodie(goodie *g) {
         g->entity->plays = 0;
     }
 }
-
