@@ -59,6 +59,7 @@
 #include "sim/anim.h"
 #include "world/level_text.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 
 namespace {
 

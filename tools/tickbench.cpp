@@ -40,9 +40,11 @@
 #include "sim/player.h"
 #include "play/play_script.h"
 #include "sim/anim.h"
+#include "sim/map_anim.h"
 #include "world/level_text.h"
 #include "world/rules_setup.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/map_logic.h"
 
 namespace {

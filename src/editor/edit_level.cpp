@@ -15,6 +15,8 @@
 #include "sim/player.h"
 #include "world/level_text.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
+#include "sim/meetings.h"
 #include "world/map_file.h"
 
 namespace {

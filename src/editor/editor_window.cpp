@@ -31,6 +31,7 @@
 #include "video/video.h"
 #include "world/level_file.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "world/map_file.h"
 #include "world/sprite_tables.h"
 

@@ -10,7 +10,7 @@
 #include "input/controls.h"
 #include "input/gamepad.h"
 #include "input/window.h"
-#include "sim/anim.h"
+#include "sim/map_anim.h"
 #include "sim/map.h"
 #include "sim/map_logic.h"
 #include "sim/steer.h"

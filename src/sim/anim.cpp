@@ -24,14 +24,8 @@
 #include <tuple>
 #include <vector>
 
-#include "base/list.h"
 #include "base/log.h"
-#include "sim/baddie.h"
-#include "sim/entity.h"
-#include "sim/feature.h"
-#include "sim/goodie.h"
-#include "sim/player.h"
-#include "sim/projectile.h"
+#include "sim/actor_records.h"
 #include "sim/map_record.h"
 
 namespace {
@@ -220,13 +214,9 @@ constexpr uint32_t TABLE_KINDS = 8;
 constexpr uint32_t TABLE_STATUSES = 16;
 constexpr int ACTOR_FAMILIES = 5;   // baddies, features, goodies, player, projectiles
 
-enum actor_family : int {
-    FAMILY_BADDIES,
-    FAMILY_FEATURES,
-    FAMILY_GOODIES,
-    FAMILY_PLAYER,
-    FAMILY_PROJECTILES,
-};
+// The top object of each family, in actor_family order.
+constexpr int family_top[ACTOR_FAMILIES] = {SPR_BADDIES, SPR_FEATURES, SPR_GOODIES, SPR_PLAYER,
+                                            SPR_PROJECTILES};
 
 struct anim_table {
     std::vector<std::unique_ptr<found_anim>> owned;
@@ -322,11 +312,6 @@ void show_frame(entity *e, const anim_object *picture) {
     e->height = picture->h;
 }
 
-// One call of the general rule (baddies, features, goodies, the player).
-// Returns true when the animation has played out and the kind's done
-// handler is due; the caller runs it and clears `plays` in its kind's order.
-// With `restart_past_end` a frame index beyond the animation's frames (left
-// over from a status change that kept the counters) restarts the animation.
 // An animation the datafile lacks could never play out, and the statuses
 // that wait for their animation (a dying hero, a sinking cube, a releasing
 // hive) would wait for ever; Escape is refused while the hero dies, so the
@@ -335,9 +320,11 @@ void show_frame(entity *e, const anim_object *picture) {
 // which comes before the actor is placed.
 constexpr uint16_t MISSING_ANIM_TICKS = 2;
 
-bool advance_anim(entity *e, int family, int top, const uint32_t *kind, uint32_t status,
-                  bool restart_past_end) {
-    found_anim *a = actor_anim(family, top, kind, status, e);
+}  // namespace
+
+bool play_actor_anim(entity *e, actor_family family, const uint32_t *kind, uint32_t status,
+                     bool restart_past_end) {
+    found_anim *a = actor_anim(family, family_top[family], kind, status, e);
     if (!a->anim) {
         if (++e->frame_ticks < MISSING_ANIM_TICKS) return false;
         e->frame_ticks = 0;
@@ -385,6 +372,8 @@ bool advance_anim(entity *e, int family, int top, const uint32_t *kind, uint32_t
     return e->plays >= static_cast<uint16_t>(a->npla);
 }
 
+namespace {
+
 // Timing of a cycle (projectiles, tiles): t ticks per frame, n frames.
 // False, after reporting, when the animation cannot cycle.
 inline bool cycle_timing(found_anim *a, uint16_t *t, uint8_t *n) {
@@ -429,45 +418,9 @@ const void *anim_tables_source() { return installed ? installed->source : nullpt
 
 void forget_sprite_lookups() { install_anim_tables(nullptr); }
 
-void animate_baddie(baddie *b, map *m) {
-    if (b->status == BADDIE_GONE) return;
-    if (advance_anim(b->entity, FAMILY_BADDIES, SPR_BADDIES, &b->kind, b->status, false)) {
-        baddie_anim_done(b, m);
-        b->entity->plays = 0;
-    }
-}
-
-void animate_feature(feature *f, map *m) {
-    if (f->status == FEATURE_REMOVED) return;
-    // A feature's status changes keep its counters, so the new status's
-    // animation may have fewer frames than the index reached: restart it.
-    if (advance_anim(f->entity, FAMILY_FEATURES, SPR_FEATURES, &f->kind, f->status, true)) {
-        feature_anim_done(f, m);
-        f->entity->plays = 0;
-    }
-}
-
-void animate_goodie(goodie *g) {
-    if (g->status == GOODIE_COLLECTED) return;
-    if (advance_anim(g->entity, FAMILY_GOODIES, SPR_GOODIES, &g->kind, g->status, false)) {
-        goodie_anim_done(g);
-        g->entity->plays = 0;
-    }
-}
-
-void animate_player(player *p) {
-    if (p->status == PLAYER_FINISHED) return;
-    if (advance_anim(p->entity, FAMILY_PLAYER, SPR_PLAYER, nullptr, p->status, false)) {
-        // The hero's handler may start a new play itself, so clear first.
-        p->entity->plays = 0;
-        player_anim_done(p);
-    }
-}
-
-void animate_projectile(projectile *p) {
-    if (p->status == PROJECTILE_SPENT) return;
-    entity *e = p->entity;
-    found_anim *a = actor_anim(FAMILY_PROJECTILES, SPR_PROJECTILES, &p->kind, p->status, e);
+void cycle_actor_anim(entity *e, actor_family family, const uint32_t *kind, uint32_t status,
+                      void (*done_handler)(void *), void *arg) {
+    found_anim *a = actor_anim(family, family_top[family], kind, status, e);
     if (!a->anim) return;
 
     // The position in the whole cycle alone decides the frame.
@@ -490,25 +443,11 @@ void animate_projectile(projectile *p) {
             done = true;
         }
     }
-    if (done) projectile_anim_done(p);
+    if (done) done_handler(arg);
     // Lookups the handler makes only add to the table, so `a` still holds.
     if (const anim_frame *frame = frame_of(a, f)) show_frame(e, frame->picture);
 }
 
 void animate_tile(tile *t) {
     animate_tile_now(t);
-}
-
-void animate_map(map *m) {
-    for (uint8_t row = 0; row < m->rows; row++)
-        for (uint8_t col = 0; col < m->cols; col++) animate_tile_now(&m->tiles[row][col]);
-    if (m->player) animate_player(m->player);
-    // The next node is taken after each call, so an actor that a done
-    // handler appends is animated in the same pass.
-    for (list_node *it = get_iterator(m->baddies); it; it = next_iterator(it))
-        animate_baddie(static_cast<baddie *>(it->data), m);
-    for (list_node *it = get_iterator(m->features); it; it = next_iterator(it))
-        animate_feature(static_cast<feature *>(it->data), m);
-    for (list_node *it = get_iterator(m->projectiles); it; it = next_iterator(it))
-        animate_projectile(static_cast<projectile *>(it->data));
 }

@@ -1,17 +1,15 @@
 // Animation driven by the sprite datafile: which frame every actor and tile
-// shows, for how long, and when an animation has played out.
+// shows, for how long, and when an animation has played out. The stepping
+// here knows no kind of actor: each actor's module animates itself with it
+// (animate_baddie in baddie.cpp, and so on) and runs its own handler when
+// the animation has played out; map_anim animates a whole map.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct map;
 struct tile;
-struct baddie;
-struct feature;
-struct goodie;
-struct player;
-struct projectile;
+struct entity;
 
 // Top-level objects of the sprite datafile, by position.
 enum sprite_object : int {
@@ -59,13 +57,34 @@ void install_anim_tables(anim_tables *t);
 // The datafile the installed tables were read from; null when none are.
 const void *anim_tables_source();
 
-void animate_baddie(baddie *b, map *m);
-void animate_feature(feature *f, map *m);
-void animate_goodie(goodie *g);
-void animate_player(player *p);
-void animate_projectile(projectile *p);
+// The families of actors. Each has its own top object of the sprite
+// datafile, under which its animations are found by kind (the hero has
+// none), status and heading.
+enum actor_family : int {
+    FAMILY_BADDIES,
+    FAMILY_FEATURES,
+    FAMILY_GOODIES,
+    FAMILY_PLAYER,
+    FAMILY_PROJECTILES,
+};
+
+// One tick of an actor's animation that plays a number of times (baddies,
+// features, goodies, the hero): shows the current frame and advances the
+// entity's counters. `kind` is null for the hero. Returns true when the
+// animation has played out: the caller then runs its done handler and
+// clears the entity's `plays`, in its family's order. With
+// `restart_past_end` a frame index beyond the animation's frames (left over
+// from a status change that kept the counters) restarts the animation.
+bool play_actor_anim(entity *e, actor_family family, const uint32_t *kind, uint32_t status,
+                     bool restart_past_end);
+
+// One tick of an animation that cycles (breath shots): the place in the
+// whole cycle alone decides the frame. When a cycle ends, `done(arg)` runs
+// after the frame is chosen and before it is shown.
+void cycle_actor_anim(entity *e, actor_family family, const uint32_t *kind, uint32_t status,
+                      void (*done)(void *), void *arg);
+
 void animate_tile(tile *t);
-void animate_map(map *m);
 
 // Each animation is looked up in the installed tables once and remembered.
 // Call this when their sprite datafile is freed or changed in place: the

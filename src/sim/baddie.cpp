@@ -14,7 +14,7 @@
 #include "sim/actor_records.h"
 #include "sim/sound_cues.h"
 #include "sim/anim.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/tile_rules.h"
 
 namespace {
@@ -252,5 +252,13 @@ void baddie_anim_done(baddie *b, map *m) {
         break;
     default:
         break;
+    }
+}
+
+void animate_baddie(baddie *b, map *m) {
+    if (b->status == BADDIE_GONE) return;
+    if (play_actor_anim(b->entity, FAMILY_BADDIES, &b->kind, b->status, false)) {
+        baddie_anim_done(b, m);
+        b->entity->plays = 0;
     }
 }

@@ -1,7 +1,7 @@
-// Baddies: record, kinds, statuses, construction, the tick and the freeze
-// timer. Movement lives in baddie_move and each kind's rule in
+// Baddies: construction, statuses, the tick, the freeze timer and the
+// animation. Movement lives in baddie_move and each kind's rule in
 // src/sim/kinds/, kicked cubes in baddie_slide, the kinds' table in
-// baddie_kinds.
+// baddie_kinds, whom a baddie may meet in meetings.
 #pragma once
 #include <cstdint>
 
@@ -22,6 +22,8 @@ void set_baddie_status(baddie *b, uint32_t status, map *m);
 void do_baddie_logic(baddie *b, map *m, int16_t player_row, int16_t player_col);
 void do_baddie_square(baddie *b, map *m, int16_t player_row, int16_t player_col);
 void baddie_anim_done(baddie *b, map *m);
+// One tick of its animation; the done handler runs when it has played out.
+void animate_baddie(baddie *b, map *m);
 
 // Movement and targeting (baddie_move).
 void do_baddie_square_stopped(baddie *b, map *m, int16_t player_row, int16_t player_col);
@@ -35,11 +37,6 @@ void find_baddie_to_baddie(baddie *b, map *m);
 void find_baddie_to_player(baddie *b, map *m);
 void do_baddie_to_tile(baddie *b, map *m, uint8_t row, uint8_t col);
 void do_baddie_to_player(baddie *b, map *m, player *p);
-bool baddie_baddie_coll(uint32_t kind, uint32_t status, uint32_t other_kind, uint32_t other_status);
-bool baddie_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, uint32_t feature_status);
-bool baddie_goodie_coll(uint32_t kind, uint32_t status, uint32_t goodie_kind, uint32_t goodie_status);
-bool baddie_player_coll(uint32_t kind, uint32_t status, uint32_t player_status);
-bool baddie_tile_coll(uint32_t kind, uint32_t status, map *m, uint8_t row, uint8_t col);
 
 // For the kinds' movement rules (src/sim/kinds/): the shared steps.
 struct player_seen;

@@ -8,7 +8,7 @@
 #include "sim/entity.h"
 #include "sim/feature.h"
 #include "sim/goodie.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/tile_rules.h"
 
 namespace {

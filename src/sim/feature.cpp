@@ -12,7 +12,7 @@
 #include "sim/baddie_kinds.h"
 #include "sim/entity.h"
 #include "sim/anim.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 
 // Frees whatever part of a feature has been built.
 static void free_feature_parts(feature *f) {
@@ -147,6 +147,16 @@ void feature_anim_done(feature *f, map *m) {
     }
 }
 
+void animate_feature(feature *f, map *m) {
+    if (f->status == FEATURE_REMOVED) return;
+    // A feature's status changes keep its counters, so the new status's
+    // animation may have fewer frames than the index reached: restart it.
+    if (play_actor_anim(f->entity, FAMILY_FEATURES, &f->kind, f->status, true)) {
+        feature_anim_done(f, m);
+        f->entity->plays = 0;
+    }
+}
+
 void do_pow(feature *pow, map *m) {
     push_sound_event(SND_POW);
     set_feature_status(pow, FEATURE_REMOVED);
@@ -167,33 +177,4 @@ void do_pow(feature *pow, map *m) {
             break;
         }
     }
-}
-
-bool feature_baddie_coll(uint32_t kind, uint32_t baddie_kind, uint32_t baddie_status) {
-    switch (baddie_status) {
-    case BADDIE_SLIDING:
-    case BADDIE_SLIDING_THAWING:
-    case BADDIE_KNOCKED:
-        return kind != FEATURE_LOW_WALL && kind != FEATURE_FENCE;
-    case BADDIE_EMERGING:
-        return kind != FEATURE_HIVE;
-    default:
-        return !(kind == FEATURE_FENCE && !baddie_kind_of(baddie_kind).fence_stops);
-    }
-}
-
-bool feature_feature_coll(uint32_t, uint32_t) {
-    return true;
-}
-
-bool feature_goodie_coll(uint32_t kind, uint32_t, uint32_t) {
-    return kind != FEATURE_FENCE;
-}
-
-bool feature_player_coll(uint32_t kind, uint32_t) {
-    return kind != FEATURE_FENCE;
-}
-
-bool feature_tile_coll(uint32_t, int32_t tile_type) {
-    return tile_type != TILE_ICE;
 }

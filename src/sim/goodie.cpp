@@ -11,7 +11,7 @@
 #include "sim/entity.h"
 #include "sim/floating_text.h"
 #include "sim/anim.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/tile_rules.h"
 
 static uint16_t goodie_points(uint32_t kind) {
@@ -153,23 +153,10 @@ void do_goodie_to_player(goodie *g, map *m, player *p) {
 
 void goodie_anim_done(goodie *) {}
 
-bool goodie_baddie_coll(uint32_t, uint32_t, uint32_t baddie_status) {
-    return baddie_status != BADDIE_SLIDING && baddie_status != BADDIE_SLIDING_THAWING &&
-           baddie_status != BADDIE_KNOCKED;
-}
-
-bool goodie_feature_coll(uint32_t, uint32_t feature_kind, uint32_t) {
-    return feature_kind != FEATURE_FENCE;
-}
-
-bool goodie_goodie_coll(uint32_t, uint32_t, uint32_t) {
-    return true;
-}
-
-bool goodie_player_coll(uint32_t, uint32_t) {
-    return true;
-}
-
-bool goodie_tile_coll(uint32_t, int32_t tile_type) {
-    return tile_type != TILE_ICE;
+void animate_goodie(goodie *g) {
+    if (g->status == GOODIE_COLLECTED) return;
+    if (play_actor_anim(g->entity, FAMILY_GOODIES, &g->kind, g->status, false)) {
+        goodie_anim_done(g);
+        g->entity->plays = 0;
+    }
 }

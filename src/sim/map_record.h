@@ -1,6 +1,7 @@
 // The record of a loaded level: its tile grid, its lists of actors, its
 // time. Plain data that the entity core, the actor index and the animation
-// read; the operations on a map are in map.h.
+// read; the tiles and the places of actors on it are in map_tiles.h, the
+// making, copying and freeing of a whole map in map.h.
 #pragma once
 #include <cstdint>
 

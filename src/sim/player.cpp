@@ -12,7 +12,8 @@
 #include "sim/entity.h"
 #include "sim/goodie.h"
 #include "sim/anim.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
+#include "sim/meetings.h"
 
 player *construct_player(uint8_t row, uint8_t col, int8_t dx, int8_t dy, uint32_t status, map *m) {
     player *p = static_cast<player *>(std::malloc(sizeof(player)));
@@ -247,22 +248,6 @@ void do_player_to_goodie(player *p, map *m, goodie *g) {
     collect_goodie(g, p, m, 1);
 }
 
-bool player_tile_coll(uint32_t, int32_t tile_type) {
-    return tile_type != TILE_ICE;
-}
-
-bool player_feature_coll(uint32_t, uint32_t feature_kind, uint32_t) {
-    return feature_kind != FEATURE_FENCE;
-}
-
-bool player_baddie_coll(uint32_t status, uint32_t, uint32_t) {
-    return status != PLAYER_DYING && status != PLAYER_CLEARED && status != PLAYER_FINISHED;
-}
-
-bool player_goodie_coll(uint32_t, uint32_t, uint32_t) {
-    return true;
-}
-
 void player_anim_done(player *p) {
     if (p->status == PLAYER_DYING || p->status == PLAYER_CLEARED)
         set_player_status(p, PLAYER_FINISHED, nullptr);
@@ -270,4 +255,13 @@ void player_anim_done(player *p) {
         set_player_status(p, PLAYER_WALKING, nullptr);
     else
         set_player_status(p, PLAYER_STANDING, nullptr);
+}
+
+void animate_player(player *p) {
+    if (p->status == PLAYER_FINISHED) return;
+    if (play_actor_anim(p->entity, FAMILY_PLAYER, nullptr, p->status, false)) {
+        // The hero's handler may start a new play itself, so clear first.
+        p->entity->plays = 0;
+        player_anim_done(p);
+    }
 }

@@ -8,7 +8,7 @@
 
 #include "sim/rules_settings.h"
 #include "sim/entity.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/tile_rules.h"
 
 static void turn_and_walk(player *p, map *m, int8_t dx, int8_t dy) {

@@ -10,7 +10,7 @@
 #include "sim/feature.h"
 #include "sim/player.h"
 #include "sim/projectile.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/tile_rules.h"
 
 // Whether the hero counts as standing at the square he is entering, for a

@@ -11,7 +11,8 @@
 #include "sim/entity.h"
 #include "sim/actor_records.h"
 #include "sim/anim.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
+#include "sim/meetings.h"
 
 projectile *construct_projectile(uint32_t kind, uint8_t row, uint8_t col, int8_t dx, int8_t dy,
                                  map *m) {
@@ -148,17 +149,12 @@ void do_projectile_to_baddie(projectile *p, map *m, baddie *b) {
     p->status = PROJECTILE_SPENT;
 }
 
-bool projectile_tile_coll(uint32_t, uint32_t, int32_t) {
-    return false;
-}
-
-bool projectile_feature_coll(uint32_t, uint32_t, uint32_t feature_kind, uint32_t) {
-    return feature_kind != FEATURE_LOW_WALL && feature_kind != FEATURE_FENCE;
-}
-
-bool projectile_baddie_coll(uint32_t kind, uint32_t, uint32_t, uint32_t) {
-    return kind == PROJECTILE_BREATH;
-}
-
 void projectile_anim_done(projectile *) {
+}
+
+static void shot_cycle_done(void *p) { projectile_anim_done(static_cast<projectile *>(p)); }
+
+void animate_projectile(projectile *p) {
+    if (p->status == PROJECTILE_SPENT) return;
+    cycle_actor_anim(p->entity, FAMILY_PROJECTILES, &p->kind, p->status, shot_cycle_done, p);
 }

@@ -20,7 +20,5 @@ void find_projectile_to_baddie(projectile *p, map *m);
 void do_projectile_to_tile(projectile *p, map *m, uint8_t row, uint8_t col);
 void do_projectile_to_feature(projectile *p, map *m, feature *f);
 void do_projectile_to_baddie(projectile *p, map *m, baddie *b);
-bool projectile_tile_coll(uint32_t kind, uint32_t status, int32_t tile_type);
-bool projectile_feature_coll(uint32_t kind, uint32_t status, uint32_t feature_kind, uint32_t feature_status);
-bool projectile_baddie_coll(uint32_t kind, uint32_t status, uint32_t baddie_kind, uint32_t baddie_status);
 void projectile_anim_done(projectile *p);
+void animate_projectile(projectile *p);

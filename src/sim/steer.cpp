@@ -2,7 +2,7 @@
 #include "sim/steer.h"
 
 #include "sim/entity.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/map_logic.h"
 #include "sim/player.h"
 #include "sim/powers.h"

@@ -5,11 +5,9 @@
 #include "sim/tile_rules.h"
 
 #include "base/sound_events.h"
-#include "sim/baddie.h"
-#include "sim/feature.h"
-#include "sim/goodie.h"
-#include "sim/player.h"
-#include "sim/map.h"
+#include "sim/actor_records.h"
+#include "sim/map_tiles.h"
+#include "sim/meetings.h"
 
 static bool inside(const map *m, uint8_t row, uint8_t col) {
     return row < m->rows && col < m->cols;

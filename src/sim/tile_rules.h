@@ -1,4 +1,5 @@
-// Whether a tile may be taken, per asking kind, and the making of new ice.
+// Whether a tile may be taken, per asking kind (its type and the first
+// actors on it, each answered by meetings), and the making of new ice.
 #pragma once
 #include <cstdint>
 

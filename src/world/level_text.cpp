@@ -16,6 +16,7 @@
 #include "sim/goodie.h"
 #include "sim/player.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "world/map_file.h"
 
 namespace {

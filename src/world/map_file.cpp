@@ -25,6 +25,7 @@
 #include "sim/goodie.h"
 #include "sim/player.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "sim/floating_text.h"
 #include "sim/player.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 
 baddies_world::baddies_world(std::vector<std::string> rows)
     : sprites(16, 16), m(nullptr), saved_invincibility(rules.invincibility) {

@@ -3,6 +3,7 @@
 #include "base/list.h"
 #include "sim/rules_settings.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 
 features_world::features_world(uint8_t cols, uint8_t rows, uint8_t tile)
     : sprites(tile, tile),

@@ -10,6 +10,7 @@
 #include "sim/player.h"
 #include "input/controls.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 
 map *map_from_picture(const std::vector<std::string> &rows, uint8_t tile, uint16_t time) {
     uint8_t nrows = static_cast<uint8_t>(rows.size());

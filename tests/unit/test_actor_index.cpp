@@ -15,8 +15,9 @@
 #include "sim/player.h"
 #include "test_sprites.h"
 #include "sim/actor_index.h"
-#include "sim/anim.h"
+#include "sim/map_anim.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "sim/map_logic.h"
 #include "world_log_capture.h"
 

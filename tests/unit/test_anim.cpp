@@ -17,6 +17,7 @@
 #include "test_sprites.h"
 #include "base/list.h"
 #include "sim/anim.h"
+#include "sim/map_anim.h"
 #include "sim/map.h"
 #include "world/sprite_tables.h"
 

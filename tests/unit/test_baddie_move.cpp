@@ -13,6 +13,7 @@
 #include "sim/player.h"
 #include "sim/map.h"
 #include "sim/rules_settings.h"
+#include "sim/meetings.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "sim/feature.h"
 #include "features_world.h"
 #include "base/list.h"
-#include "sim/anim.h"
 #include "sim/map.h"
+#include "sim/meetings.h"
 
 namespace {
 

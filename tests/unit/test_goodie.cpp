@@ -16,6 +16,8 @@
 #include "scenario.h"
 #include "base/list.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
+#include "sim/meetings.h"
 
 namespace {
 

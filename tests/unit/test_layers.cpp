@@ -177,21 +177,6 @@ std::vector<std::string> include_cycles(const std::string &root) {
     return found;
 }
 
-// Cycles the source still has. Each one is a fault to mend, not a rule:
-// the list only keeps the check strict for everything else until then.
-const std::set<std::string> &known_cycles() {
-    static const std::set<std::string> known = {
-        // The map builds, copies and frees every actor (and a hive hears of
-        // its baddie's removal) while each actor's rules put it on the map;
-        // the animation tells each kind of actor that its animation played
-        // out while every actor animates itself; the tile rules ask each
-        // kind whom it may meet while the actors ask the tile rules.
-        "modules: sim/anim <-> sim/baddie <-> sim/feature <-> sim/goodie <-> sim/map <-> "
-        "sim/player <-> sim/projectile <-> sim/tile_rules",
-    };
-    return known;
-}
-
 TEST(Layers, NoFileIncludesAHigherLayer) {
     std::vector<std::string> found = upward_includes(source_root());
     std::string all;
@@ -200,14 +185,10 @@ TEST(Layers, NoFileIncludesAHigherLayer) {
 }
 
 TEST(Layers, NoFoldersOrModulesIncludeEachOtherInACircle) {
-    std::string all, mended;
     std::vector<std::string> found = include_cycles(source_root());
-    for (const std::string &c : found)
-        if (!known_cycles().count(c)) all += "\n  " + c;
-    for (const std::string &k : known_cycles())
-        if (std::find(found.begin(), found.end(), k) == found.end()) mended += "\n  " + k;
-    EXPECT_TRUE(all.empty()) << "include cycles:" << all;
-    EXPECT_TRUE(mended.empty()) << "known cycles no longer there (take them off the list):" << mended;
+    std::string all;
+    for (const std::string &c : found) all += "\n  " + c;
+    EXPECT_TRUE(found.empty()) << "include cycles:" << all;
 }
 
 // The checks themselves: a planted upward include and an unknown folder

@@ -15,6 +15,7 @@
 #include "test_sprites.h"
 #include "base/world_alloc.h"
 #include "sim/map.h"
+#include "sim/map_tiles.h"
 #include "world_log_capture.h"
 
 namespace {

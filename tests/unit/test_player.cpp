@@ -12,6 +12,7 @@
 #include "scenario.h"
 #include "base/list.h"
 #include "sim/map.h"
+#include "sim/meetings.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "features_world.h"
 #include "base/list.h"
 #include "sim/map.h"
+#include "sim/meetings.h"
 
 namespace {
 

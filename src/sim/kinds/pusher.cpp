@@ -4,7 +4,7 @@
 #include "sim/baddie.h"
 #include "sim/baddie_kinds.h"
 #include "sim/entity.h"
-#include "sim/map.h"
+#include "sim/map_tiles.h"
 
 namespace {
 
