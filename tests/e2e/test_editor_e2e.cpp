@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -25,16 +26,28 @@ constexpr int CANVAS_LEFT = 80, CANVAS_TOP = 60;
 
 // The editor reads the mouse once a pass and draws its cross where the
 // pointer is: each move is waited for until the cross is drawn there, so
-// the editor has seen it. The pointer's last place on the canvas:
+// the editor has seen it. A move that brings no cross for
+// KEY_RETRY_SECONDS is made again (a step aside and back), as a menu key
+// is pressed again. The pointer's last place on the canvas:
 int pointer_x = -1, pointer_y = -1;
+
+void move_pointer(e2e::game &g, int x, int y) {
+    xdotool("mousemove --window " + std::to_string(g.window) + " " + std::to_string(x + CANVAS_LEFT) +
+            " " + std::to_string(y + CANVAS_TOP));
+}
 
 void point_at(e2e::game &g, int x, int y) {
     if (x == pointer_x && y == pointer_y) return;
     e2e::pixels before = e2e::screen_pixels();
-    xdotool("mousemove --window " + std::to_string(g.window) + " " + std::to_string(x + CANVAS_LEFT) +
-            " " + std::to_string(y + CANVAS_TOP));
+    move_pointer(g, x, y);
     e2e::region cross{x + CANVAS_LEFT - 6, y + CANVAS_TOP - 6, 13, 13};
-    ASSERT_TRUE(e2e::wait_screen_change(g, before, e2e::WAIT_SECONDS, cross)) << "no cross at " << x << "," << y;
+    if (!e2e::wait_screen_change(g, before, e2e::KEY_RETRY_SECONDS, cross)) {
+        std::printf("no cross at %d,%d after %.0f s: moving there again\n", x, y, e2e::KEY_RETRY_SECONDS);
+        move_pointer(g, x + 1, y);
+        move_pointer(g, x, y);
+        ASSERT_TRUE(e2e::wait_screen_change(g, before, e2e::WAIT_SECONDS - e2e::KEY_RETRY_SECONDS, cross))
+            << "no cross at " << x << "," << y;
+    }
     pointer_x = x;
     pointer_y = y;
 }
