@@ -1,6 +1,8 @@
 // libFuzzer target: any bytes as progress.txt. Loading must end without a
 // crash and give a level no further than the last; a level it accepts must
-// be exactly what the game writes for it.
+// be the one loaded, and what the game writes for that level must read back
+// as it. (A hand-edited "07" is read as 7: the accepted text need not be
+// the game's own.)
 #include <cstring>
 #include <string>
 
@@ -17,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (text.find('\0') == std::string::npos && parse_progress(text.c_str(), 16, &level)) {
         char again[64];
         progress_text(level, again);
-        if (text != again || furthest_level() != level) abort();
+        uint16_t reread = 0;
+        if (furthest_level() != level || !parse_progress(again, 16, &reread) || reread != level) abort();
     }
     return 0;
 }

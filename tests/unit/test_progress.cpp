@@ -20,6 +20,9 @@ TEST(Progress, TextRoundTripsAndDamageIsRefused) {
     uint16_t level = 99;
     EXPECT_TRUE(parse_progress(text, 16, &level));
     EXPECT_EQ(level, 7);
+    // A hand-edited number with a leading zero is still that level.
+    EXPECT_TRUE(parse_progress("Tundel progress\nfurthest_level = 07\n", 16, &level));
+    EXPECT_EQ(level, 7);
 
     const char *damaged[] = {
         "",
