@@ -82,17 +82,9 @@ bool baddie_tile_coll(uint32_t kind, uint32_t status, map *m, uint8_t row, uint8
     }
 }
 
+// A feature and a baddie meet by the same rule from either side.
 bool feature_baddie_coll(uint32_t kind, uint32_t baddie_kind, uint32_t baddie_status) {
-    switch (baddie_status) {
-    case BADDIE_SLIDING:
-    case BADDIE_SLIDING_THAWING:
-    case BADDIE_KNOCKED:
-        return kind != FEATURE_LOW_WALL && kind != FEATURE_FENCE;
-    case BADDIE_EMERGING:
-        return kind != FEATURE_HIVE;
-    default:
-        return !(kind == FEATURE_FENCE && !baddie_kind_of(baddie_kind).fence_stops);
-    }
+    return baddie_feature_coll(baddie_kind, baddie_status, kind, 0);
 }
 
 bool feature_feature_coll(uint32_t, uint32_t) {
